@@ -1,0 +1,95 @@
+#include "benchutil.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace orv::bench {
+namespace fs = std::filesystem;
+
+namespace {
+struct Scratch {
+    fs::path path;
+    ~Scratch()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            fs::remove_all(path, ec);
+    }
+};
+Scratch g_scratch;
+} // namespace
+
+fs::path scratchDir()
+{
+    if (g_scratch.path.empty()) {
+        const char* base = std::getenv("ORV_BENCH_DIR");
+        fs::path root = base ? fs::path(base) : fs::temp_directory_path();
+        g_scratch.path = root / ("orvbench-" + std::to_string(std::random_device{}()));
+        fs::create_directories(g_scratch.path);
+    }
+    return g_scratch.path;
+}
+
+void writePatternFile(const fs::path& path, std::uint64_t n, std::uint32_t seed)
+{
+    std::vector<std::uint64_t> block(1 << 17);
+    std::mt19937_64 rng(seed);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    while (n > 0) {
+        for (auto& w : block)
+            w = rng();
+        const auto bytes = std::min<std::uint64_t>(n, block.size() * 8);
+        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(bytes));
+        n -= bytes;
+    }
+}
+
+double medianMs(int runs, const std::function<void()>& body, const std::function<void()>& prepare)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        const auto t1 = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double cpMs(const std::vector<fs::path>& sources, const fs::path& destDir, int runs)
+{
+    fs::create_directories(destDir);
+    std::string cmd = "cp";
+    for (const auto& s : sources)
+        cmd += " '" + s.string() + "'";
+    cmd += " '" + destDir.string() + "/'";
+    const auto clean = [&] {
+        for (const auto& s : sources) {
+            std::error_code ec;
+            fs::remove(destDir / s.filename(), ec);
+        }
+    };
+    const double ms = medianMs(runs, [&] {
+        if (std::system(cmd.c_str()) != 0)
+            std::fprintf(stderr, "cp failed\n");
+    }, clean);
+    clean();
+    return ms;
+}
+
+void report(const std::string& name, double ms, double cp, double goal)
+{
+    const double ratio = ms / cp;
+    std::printf("%-48s %9.1f ms   cp %8.1f ms   %5.2f x cp   goal <= %.2f  %s\n", name.c_str(), ms, cp,
+                ratio, goal, goal <= 0 ? "" : (ratio <= goal ? "ok" : "MISSED"));
+    std::fflush(stdout);
+}
+
+} // namespace orv::bench

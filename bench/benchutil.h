@@ -1,0 +1,24 @@
+#pragma once
+// Shared pieces of the benchmarks: scratch files, a median timer, and the
+// `cp` baseline each figure is divided by.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv::bench {
+
+// A scratch folder under $ORV_BENCH_DIR or the system temp folder, removed at exit.
+std::filesystem::path scratchDir();
+// Writes n bytes of a repeatable pattern (fast) to path.
+void writePatternFile(const std::filesystem::path& path, std::uint64_t n, std::uint32_t seed = 1);
+// Median wall time in milliseconds of `runs` calls; `prepare` runs untimed before each.
+double medianMs(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {});
+// Median time of `cp src dst` (dst removed before each run).
+double cpMs(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& destDir, int runs = 5);
+// One result line: name, median, cp median, ratio and the goal.
+void report(const std::string& name, double ms, double cp, double goal);
+
+} // namespace orv::bench

@@ -1,0 +1,298 @@
+#include "platform/core/fileio.h"
+
+#include "platform/core/errors.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orv::io {
+namespace fs = std::filesystem;
+
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+
+bool fileExists(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool isDirectory(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool sameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec))
+        return fs::equivalent(a, b, ec);
+    // A name that does not exist yet can still be the other one spelled differently.
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+std::uint64_t fileSize(const fs::path& path)
+{
+    return InputFile(path).size();
+}
+
+InputFile::InputFile(const fs::path& path) : path_(path)
+{
+    if (isDirectory(path))
+        throwCannotOpen(path);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_BINARY | O_CLOEXEC);
+    if (fd_ < 0)
+        throwCannotOpen(path);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        throwCannotOpen(path);
+    }
+    size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+InputFile::~InputFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_))
+{
+}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+std::size_t InputFile::read(std::span<std::uint8_t> out)
+{
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd_, out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwStreamReadError();
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+void InputFile::readExact(std::span<std::uint8_t> out)
+{
+    if (read(out) != out.size())
+        throwStreamReadError();
+}
+
+std::size_t InputFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) const
+{
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got,
+                                  static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwStreamReadError();
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+void InputFile::seek(std::uint64_t offset)
+{
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+        throwStreamReadError();
+}
+
+Bytes readWholeFile(const fs::path& path)
+{
+    InputFile in(path);
+    Bytes data(static_cast<std::size_t>(in.size()));
+    data.resize(in.read(data));
+    return data;
+}
+
+Bytes readRange(const fs::path& path, std::uint64_t offset, std::size_t count)
+{
+    InputFile in(path);
+    Bytes data(count);
+    data.resize(in.readAt(offset, data));
+    return data;
+}
+
+namespace {
+
+fs::path makeTempName(const fs::path& target, std::mt19937_64& rng)
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string suffix = ".orvtmp-";
+    for (int i = 0; i < 8; ++i)
+        suffix += digits[rng() % 36];
+    fs::path temp = target;
+    temp += suffix;
+    return temp;
+}
+
+} // namespace
+
+AtomicOutput::AtomicOutput(const fs::path& target) : target_(target)
+{
+    // Like the platform, refuse to replace a folder or a read-only file.
+    if (isDirectory(target) || (fs::exists(target) && ::access(target.c_str(), W_OK) != 0))
+        throwCannotCreate(target);
+    std::mt19937_64 rng(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp_ = makeTempName(target, rng);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            return;
+        if (errno != EEXIST)
+            break;
+    }
+    temp_.clear();
+    throwCannotCreate(target);
+}
+
+AtomicOutput::~AtomicOutput() { discard(); }
+
+AtomicOutput::AtomicOutput(AtomicOutput&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), written_(other.written_),
+      target_(std::move(other.target_)), temp_(std::move(other.temp_))
+{
+    other.temp_.clear();
+}
+
+AtomicOutput& AtomicOutput::operator=(AtomicOutput&& other) noexcept
+{
+    if (this != &other) {
+        discard();
+        fd_ = std::exchange(other.fd_, -1);
+        written_ = other.written_;
+        target_ = std::move(other.target_);
+        temp_ = std::move(other.temp_);
+        other.temp_.clear();
+    }
+    return *this;
+}
+
+void AtomicOutput::write(std::span<const std::uint8_t> data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwStreamWriteError();
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    written_ += data.size();
+}
+
+void AtomicOutput::writeAt(std::uint64_t offset, std::span<const std::uint8_t> data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
+                                   static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwStreamWriteError();
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    written_ = std::max<std::uint64_t>(written_, offset + data.size());
+}
+
+void AtomicOutput::fill(std::uint8_t value, std::uint64_t count)
+{
+    if (count == 0)
+        return;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::uint64_t>(count, kStreamBufferSize)), value);
+    while (count > 0) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, block.size()));
+        write(std::span(block.data(), n));
+        count -= n;
+    }
+}
+
+void AtomicOutput::copyFrom(InputFile& in, std::span<std::uint8_t> buffer)
+{
+    for (;;) {
+        const std::size_t n = in.read(buffer);
+        if (n == 0)
+            break;
+        write(buffer.first(n));
+    }
+}
+
+void AtomicOutput::commit()
+{
+    if (fd_ < 0)
+        throwStreamWriteError();
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) {
+        discard();
+        throwStreamWriteError();
+    }
+    std::error_code ec;
+    fs::rename(temp_, target_, ec);
+    if (ec) {
+        discard();
+        throwCannotCreate(target_);
+    }
+    temp_.clear();
+}
+
+void AtomicOutput::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        std::error_code ec;
+        fs::remove(temp_, ec);
+        temp_.clear();
+    }
+}
+
+void writeFileAtomic(const fs::path& target, std::span<const std::uint8_t> data)
+{
+    AtomicOutput out(target);
+    out.write(data);
+    out.commit();
+}
+
+} // namespace orv::io

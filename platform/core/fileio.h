@@ -1,0 +1,94 @@
+#pragma once
+// File streaming for the tools: sources are only ever opened for reading, and
+// every output goes to a temporary file beside its target that is renamed into
+// place on commit, so a failed run never leaves a half file that looks whole.
+// Failures throw PlatformError with the platform's texts.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orv::io {
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool fileExists(const std::filesystem::path& path);          // a regular file (or link to one)
+bool isDirectory(const std::filesystem::path& path);
+// True when both names reach the same file, however they are spelled.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The size in bytes; throws "Cannot open file" when it cannot be opened.
+std::uint64_t fileSize(const std::filesystem::path& path);
+
+class InputFile {
+public:
+    InputFile() = default;
+    explicit InputFile(const std::filesystem::path& path);   // throws "Cannot open file"
+    ~InputFile();
+    InputFile(InputFile&& other) noexcept;
+    InputFile& operator=(InputFile&& other) noexcept;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    std::uint64_t size() const { return size_; }
+    const std::filesystem::path& path() const { return path_; }
+    // Reads up to out.size() bytes from the current position; returns how many (0 at the end).
+    std::size_t read(std::span<std::uint8_t> out);
+    // Reads exactly out.size() bytes or throws "Stream read error".
+    void readExact(std::span<std::uint8_t> out);
+    // Reads at an offset without moving the position; returns how many bytes were there.
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
+    void seek(std::uint64_t offset);
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::filesystem::path path_;
+};
+
+// The whole file in one buffer.
+Bytes readWholeFile(const std::filesystem::path& path);
+// Up to `count` bytes at `offset` (fewer when the file is shorter).
+Bytes readRange(const std::filesystem::path& path, std::uint64_t offset, std::size_t count);
+
+class AtomicOutput {
+public:
+    AtomicOutput() = default;
+    // Creates the temporary file beside target; throws "Cannot create file <target>".
+    explicit AtomicOutput(const std::filesystem::path& target);
+    ~AtomicOutput();   // discards the temporary file unless committed
+    AtomicOutput(AtomicOutput&& other) noexcept;
+    AtomicOutput& operator=(AtomicOutput&& other) noexcept;
+    AtomicOutput(const AtomicOutput&) = delete;
+    AtomicOutput& operator=(const AtomicOutput&) = delete;
+
+    void write(std::span<const std::uint8_t> data);
+    // Overwrites bytes already written (or extends the file) at `offset`.
+    void writeAt(std::uint64_t offset, std::span<const std::uint8_t> data);
+    // Writes `count` copies of `value`.
+    void fill(std::uint8_t value, std::uint64_t count);
+    // Copies the rest of `in` from its current position.
+    void copyFrom(InputFile& in, std::span<std::uint8_t> buffer);
+    std::uint64_t written() const { return written_; }
+    const std::filesystem::path& target() const { return target_; }
+    // Renames the temporary file over the target (replacing it).
+    void commit();
+    void discard();
+
+private:
+    int fd_ = -1;
+    std::uint64_t written_ = 0;
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+};
+
+void writeFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> data);
+
+// One reusable streaming buffer size: large enough for near-copy speed, small
+// enough to stay in cache.
+inline constexpr std::size_t kStreamBufferSize = 1u << 20;
+
+} // namespace orv::io

@@ -1,0 +1,46 @@
+#include "platform/gauge.h"
+
+#include <limits>
+
+namespace orv {
+namespace {
+constexpr int kSteps = 10000;   // QProgressBar counts in int; 64-bit ranges are scaled
+}
+
+Gauge::Gauge(QWidget* parent) : QProgressBar(parent)
+{
+    setRange(0, kSteps);
+    setValue(0);
+    setTextVisible(true);
+    setFormat(QStringLiteral("%p%"));
+    setAlignment(Qt::AlignCenter);
+    sinceShown_.start();
+}
+
+void Gauge::setBarColor(unsigned int bgr)
+{
+    const auto rgb = QStringLiteral("rgb(%1,%2,%3)").arg(bgr & 0xFF).arg((bgr >> 8) & 0xFF).arg((bgr >> 16) & 0xFF);
+    setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; text-align: center; }"
+                                 "QProgressBar::chunk { background-color: %1; }").arg(rgb));
+}
+
+void Gauge::setMaxValue(qint64 max)
+{
+    max_ = max;
+}
+
+void Gauge::setProgress(qint64 value)
+{
+    value_ = value;
+    if (value == 0 || value >= max_ || sinceShown_.elapsed() >= 15)
+        show(value);
+}
+
+void Gauge::show(qint64 value)
+{
+    const int step = max_ <= 0 ? 0 : static_cast<int>(std::min<qint64>(kSteps, (value * kSteps) / max_));
+    setValue(std::max(0, step));
+    sinceShown_.restart();
+}
+
+} // namespace orv

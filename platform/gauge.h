@@ -1,0 +1,30 @@
+#pragma once
+// A progress bar that shows a percentage of a 64-bit range and repaints at
+// most every ~15 ms (a repaint per step would cost more than the work).
+
+#include <QElapsedTimer>
+#include <QProgressBar>
+
+namespace orv {
+
+class Gauge : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit Gauge(QWidget* parent = nullptr);
+
+    void setMaxValue(qint64 max);
+    // Repaints when 15 ms have passed, or at 0 and at the maximum.
+    void setProgress(qint64 value);
+    qint64 maxValue() const { return max_; }
+    qint64 progress() const { return value_; }
+    void setBarColor(unsigned int bgr);
+
+private:
+    void show(qint64 value);
+
+    qint64 max_ = 100;
+    qint64 value_ = 0;
+    QElapsedTimer sinceShown_;
+};
+
+} // namespace orv

@@ -1,0 +1,63 @@
+#include "shell/focuscolors.h"
+
+#include "platform/logpane.h"
+#include "shell/mainstate.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace orv {
+namespace {
+
+void paint(QWidget* box, unsigned int bgr)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, colorFromBgr(bgr));
+    box->setPalette(pal);
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->setPalette(pal);
+}
+
+class FocusColorFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The colours are read at the moment of the event.
+        if (event->type() == QEvent::FocusIn)
+            paint(static_cast<QWidget*>(watched), state().focusColor);
+        else if (event->type() == QEvent::FocusOut)
+            paint(static_cast<QWidget*>(watched), state().unfocusedColor);
+        return false;
+    }
+};
+
+} // namespace
+
+void installFocusColors(QWidget* root, const QStringList& names)
+{
+    static const QString kName = QStringLiteral("FocusColorFilter");
+    QObject* filter = root->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
+    if (!filter) {
+        filter = new FocusColorFilter(root);
+        filter->setObjectName(kName);
+    }
+    for (const QString& name : names)
+        if (auto* box = root->findChild<QWidget*>(name)) {
+            box->installEventFilter(filter);
+            paint(box, state().unfocusedColor);
+        }
+}
+
+unsigned int backgroundOf(const QWidget* box)
+{
+    const QColor c = box->palette().color(QPalette::Base);
+    return static_cast<unsigned int>(c.red()) | (static_cast<unsigned int>(c.green()) << 8) |
+           (static_cast<unsigned int>(c.blue()) << 16);
+}
+
+} // namespace orv

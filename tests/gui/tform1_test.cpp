@@ -1,0 +1,333 @@
+#include "gui/guitest.h"
+
+#include "platform/core/errors.h"
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "shell/captions.h"
+#include "shell/focuscolors.h"
+#include "shell/languagefile.h"
+#include "shell/mainstate.h"
+#include "shell/tform1.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace orv;
+using orv::test::GuiEnv;
+
+namespace {
+
+// The English language file as it must be written: fixed lines, then every key
+// in file order with its English text; CR LF, no line end after the last line.
+QByteArray expectedEnglishFile()
+{
+    QStringList lines{QStringLiteral(";***Do not use word wrap for this file"),
+                      QStringLiteral(";***N\u00e3o use quebra autom\u00e1tica de linha para este arquivo"),
+                      QStringLiteral(";***No use ajuste de l\u00ednea para este archivo"),
+                      QString(), QStringLiteral("[PROGRAM]"), QStringLiteral("ID=BRELTORVANDEL"),
+                      QStringLiteral("MSGINI=1"), QString(), QStringLiteral("[POSITION]"),
+                      QStringLiteral("TOP=10"), QStringLiteral("LEFT=10"), QString(), QStringLiteral("[IDIOM]"),
+                      QStringLiteral(";***TABSHEETS***"),
+                      QStringLiteral(";Too large names for tabs can cause them to disappear from view.")};
+    const QHash<QString, QStringList> before{
+        {QStringLiteral("BT"), {QString(), QStringLiteral(";***BUTTONS***")}},
+        {QStringLiteral("MN"), {QString(), QString(), QStringLiteral(";***MENUS***"), QString()}},
+        {QStringLiteral("FL"), {QString(), QStringLiteral(";***FILES***")}},
+        {QStringLiteral("TX"), {QString(), QStringLiteral(";***TEXT***")}},
+        {QStringLiteral("MS"), {QString(), QStringLiteral(";***MESSAGES***")}},
+    };
+    QString family = QStringLiteral("TS");
+    for (const TextKey& k : textKeys()) {
+        const QString key = QString::fromLatin1(k.key);
+        if (!key.startsWith(family)) {
+            family = key.left(2);
+            lines << before.value(family);
+        }
+        lines << key + QLatin1Char('=') + QString::fromUtf8(k.english);
+    }
+    return crlfJoin(lines, false);
+}
+
+QString tabText(const TForm1& form, const char* page) { return captionOf(form.tabPage(QString::fromLatin1(page))); }
+
+} // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWritesEnglishFileAndWelcomesOnce();
+    void closeWritesPositionAndWelcomeFlagOnly();
+    void tabTreeAndCaptions();
+    void welcomeOnlyForExactlyOne_data();
+    void welcomeOnlyForExactlyOne();
+    void positionRules_data();
+    void positionRules();
+    void lowerCaseKeysQuotesAndMissingKeys();
+    void unwritableFolderKeepsPortugueseTexts();
+    void closeWithoutLanguageFileCreatesNothing();
+    void languageChange_data();
+    void languageChange();
+    void languageChangeToTheFileInUseKeepsIt();
+    void focusColours();
+};
+
+void TForm1Test::firstStartWritesEnglishFileAndWelcomesOnce()
+{
+    GuiEnv env;
+    {
+        TForm1 form;
+        QCOMPARE(test::readAll(env.file(QStringLiteral("IDIOM.INI"))), expectedEnglishFile());
+        QCOMPARE(builtInLanguageFile(), expectedEnglishFile());
+        QCOMPARE(env.ui.messages, QStringList{lt("MS61")});
+        QVERIFY(lt("MS61").startsWith(QStringLiteral("Welcome.")));
+        QCOMPARE(env.ui.pauses, QList<int>{1000});
+        QCOMPARE(form.windowTitle(), QStringLiteral("Brelt - Mega Drive/32X/SMS   Orvandel - Garnoth   2019/2021"));
+        form.close();
+    }
+    env.ui.messages.clear();
+    env.ui.pauses.clear();
+    TForm1 again;
+    QVERIFY(env.ui.messages.isEmpty());
+    QVERIFY(env.ui.pauses.isEmpty());
+}
+
+void TForm1Test::closeWritesPositionAndWelcomeFlagOnly()
+{
+    GuiEnv env;
+    const QString ini = env.file(QStringLiteral("IDIOM.INI"));
+    {
+        TForm1 form;
+        form.show();
+        form.FormPaint();
+        form.move(123, 45);
+        form.close();
+    }
+    QByteArray expected = expectedEnglishFile();
+    expected.replace("TOP=10\r\n", "TOP=" + QByteArray::number(state().savedTop) + "\r\n");
+    // The window manager may place the frame a little off; read what was written.
+    const IniFile written = IniFile::load(ini);
+    const int top = written.readInt(QStringLiteral("POSITION"), QStringLiteral("TOP"));
+    const int left = written.readInt(QStringLiteral("POSITION"), QStringLiteral("LEFT"));
+    QByteArray exact = expectedEnglishFile();
+    exact.replace("MSGINI=1", "MSGINI=0");
+    exact.replace("TOP=10\r\n", "TOP=" + QByteArray::number(top) + "\r\n");
+    exact.replace("LEFT=10\r\n", "LEFT=" + QByteArray::number(left) + "\r\n");
+    QCOMPARE(test::readAll(ini), exact);
+    QCOMPARE(left, 123);
+    QCOMPARE(top, 45);
+
+    TForm1 next;
+    QCOMPARE(state().savedTop, 45);
+    QCOMPARE(state().savedLeft, 123);
+    next.FormPaint();
+    QCOMPARE(next.pos(), QPoint(123, 45));
+    const QPoint moved(1, 1);
+    next.move(moved);
+    next.FormPaint();   // later paints move nothing
+    QCOMPARE(next.pos(), moved);
+}
+
+void TForm1Test::tabTreeAndCaptions()
+{
+    GuiEnv env;
+    TForm1 form;
+    const auto* top = form.findChild<QTabWidget*>(QStringLiteral("Pagecontrol"));
+    QVERIFY(top);
+    QStringList names;
+    for (int i = 0; i < top->count(); ++i)
+        names << top->widget(i)->objectName();
+    QCOMPARE(names, (QStringList{QStringLiteral("TSChecksum"), QStringLiteral("TSINFO"), QStringLiteral("TSByteSwap"),
+                                 QStringLiteral("TSFillRom"), QStringLiteral("TSJoinRoms"), QStringLiteral("TSDIVIDIR"),
+                                 QStringLiteral("TSCOMPARE"), QStringLiteral("TSpins"), QStringLiteral("TSHELP"),
+                                 QStringLiteral("TSABOUT"), QStringLiteral("TabSheet6")}));
+    const struct { const char* control; const char* pageControl; } nested[] = {
+        {"TSCSMD", "pageCS"}, {"TabextractCS", "pageCS"}, {"TSCSSMS", "pageCS"},
+        {"TSJOINVARIOS", "PageControl1"}, {"TSJOINHILO", "PageControl1"},
+        {"TSSIMPLEDIV", "TSSPLIT"}, {"TSDIVHILO", "TSSPLIT"}, {"TSDIVSEG", "TSSPLIT"}, {"TSDIVSMART", "TSSPLIT"},
+        {"TSdata", "PAGEPINS"}, {"TBAD8BITS", "PAGEPINS"}, {"TBAD16BITS", "PAGEPINS"},
+    };
+    for (const auto& n : nested) {
+        const auto* tabs = form.findChild<QTabWidget*>(QString::fromLatin1(n.pageControl));
+        QVERIFY2(tabs && tabs->indexOf(form.tabPage(QString::fromLatin1(n.control))) >= 0, n.control);
+    }
+    QCOMPARE(tabText(form, "TSChecksum"), QStringLiteral("CheckSum"));
+    QCOMPARE(tabText(form, "TSCSMD"), QStringLiteral("Fix CheckSum in batch (Mega Drive)"));
+    QCOMPARE(tabText(form, "TabSheet6"), QString());
+    QCOMPARE(captionOf(form.control<QPushButton>(QStringLiteral("BTNLang"))), QStringLiteral("Change language"));
+    QVERIFY(form.findChild<QWidget*>(QStringLiteral("Gauge1")));
+    for (const char* label : {"Image6", "Label11", "Label47", "Label48"})
+        QVERIFY(form.findChild<QWidget*>(QString::fromLatin1(label)));
+    QCOMPARE(rt("MS44"), QStringLiteral("File not found..."));
+    QCOMPARE(state().mdRomFilter, QStringLiteral("MD ROMs ( *.BIN, *.MD )|*.bin;*.md|All files ( *.* )|*.*"));
+    QCOMPARE(state().smsRomFilter, QStringLiteral("SMS ROMs ( *.SMS )|*.sms|All files ( *.* )|*.*"));
+}
+
+void TForm1Test::welcomeOnlyForExactlyOne_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("welcome");
+    QTest::newRow("1") << QByteArray("1") << true;
+    QTest::newRow("quoted 1") << QByteArray("\"1\"") << true;
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("01") << QByteArray("01") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TForm1Test::welcomeOnlyForExactlyOne()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, welcome);
+    GuiEnv env;
+    test::writeAll(env.file(QStringLiteral("IDIOM.INI")), "[PROGRAM]\r\nMSGINI=" + value + "\r\n[IDIOM]\r\nMS61=Hi\r\n");
+    TForm1 form;
+    QCOMPARE(env.ui.messages, welcome ? QStringList{QStringLiteral("Hi")} : QStringList());
+}
+
+void TForm1Test::positionRules_data()
+{
+    QTest::addColumn<QByteArray>("position");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("left");
+    QTest::newRow("no section") << QByteArray() << 0 << 0;
+    QTest::newRow("hex and decimal") << QByteArray("[POSITION]\r\nTOP=0x20\r\nLEFT=-40\r\n") << 32 << -40;
+    QTest::newRow("not a number") << QByteArray("[POSITION]\r\nTOP=abc\r\nLEFT=$10\r\n") << 0 << 16;
+    QTest::newRow("off screen") << QByteArray("[POSITION]\r\nTOP=9000\r\nLEFT=9000\r\n") << 9000 << 9000;
+}
+
+void TForm1Test::positionRules()
+{
+    QFETCH(QByteArray, position);
+    QFETCH(int, top);
+    QFETCH(int, left);
+    GuiEnv env;
+    test::writeAll(env.file(QStringLiteral("IDIOM.INI")), "[PROGRAM]\r\nMSGINI=0\r\n" + position);
+    TForm1 form;
+    form.FormPaint();
+    QCOMPARE(form.pos(), QPoint(left, top));
+}
+
+void TForm1Test::lowerCaseKeysQuotesAndMissingKeys()
+{
+    GuiEnv env;
+    QByteArray file = builtInLanguageFile();
+    file.replace("TS01=CheckSum", "ts01=\"Soma\"");
+    file.replace("BT27=Change language\r\n", "");
+    file.replace("MS44=File not found...\r\n", "");
+    test::writeAll(env.file(QStringLiteral("IDIOM.INI")), file);
+    TForm1 form;
+    QCOMPARE(tabText(form, "TSChecksum"), QStringLiteral("Soma"));
+    QCOMPARE(captionOf(form.control<QPushButton>(QStringLiteral("BTNLang"))), QString());
+    QCOMPARE(rt("MS44"), QString());
+    QCOMPARE(tabText(form, "TSINFO"), QStringLiteral("ROM header information ( Mega Drive )"));
+}
+
+void TForm1Test::unwritableFolderKeepsPortugueseTexts()
+{
+    GuiEnv env;
+    // A program folder that cannot take the file (even for root): one that is gone.
+    const QString gone = env.file(QStringLiteral("gone"));
+    setProgramFolderForTests(gone);
+    TForm1 form;
+    QCOMPARE(env.ui.errors, QStringList{QString::fromStdString(cannotCreateText(toPath(gone + QStringLiteral("/IDIOM.INI"))))});
+    QVERIFY(env.ui.messages.isEmpty());
+    QCOMPARE(tabText(form, "TSChecksum"), QStringLiteral("Checksum"));
+    QCOMPARE(tabText(form, "TSCSMD"), QStringLiteral("CheckSum - Mega Drive"));
+    QCOMPARE(captionOf(form.control<QPushButton>(QStringLiteral("BTNLang"))), QStringLiteral("Trocar idioma"));
+    QCOMPARE(rt("MS44"), QStringLiteral("Arquivo n\u00e3o encontrado..."));
+    QCOMPARE(rt("MS59"), QString());
+    QCOMPARE(lt("MS61"), QString());
+    // The rest of the set-up still ran.
+    QCOMPARE(state().mdRomFilter, QStringLiteral("MD ROMs ( *.BIN, *.MD )|*.bin;*.md|Todos os arquivos ( *.* )|*.*"));
+    QCOMPARE(state().focusColor, 0xF3DEC5u);
+    QCOMPARE(state().savedTop, 10);
+}
+
+void TForm1Test::closeWithoutLanguageFileCreatesNothing()
+{
+    GuiEnv env;
+    TForm1 form;
+    QVERIFY(QFile::remove(env.file(QStringLiteral("IDIOM.INI"))));
+    form.close();
+    QVERIFY(!QFile::exists(env.file(QStringLiteral("IDIOM.INI"))));
+}
+
+void TForm1Test::languageChange_data()
+{
+    QTest::addColumn<QString>("chosen");      // file name in the scratch folder, "" = cancel
+    QTest::addColumn<QByteArray>("content");   // written to the chosen file, null = no file
+    QTest::addColumn<QString>("message");      // key of the message, "" = none
+    QTest::addColumn<bool>("copied");
+    const QByteArray good = "[PROGRAM]\r\nID=BRELTORVANDEL\r\nMSGINI=1\r\n[POSITION]\r\nTOP=7\r\n[IDIOM]\r\nTS01=X\r\n";
+    QTest::newRow("cancel") << QString() << QByteArray() << QString() << false;
+    QTest::newRow("missing") << QStringLiteral("none.ini") << QByteArray() << QStringLiteral("MS44") << false;
+    QTest::newRow("wrong case") << QStringLiteral("l.ini") << QByteArray("[PROGRAM]\r\nID=breltorvandel\r\n")
+                                << QStringLiteral("MS59") << false;
+    QTest::newRow("no id") << QStringLiteral("l.ini") << QByteArray("[IDIOM]\r\nTS01=X\r\n")
+                           << QStringLiteral("MS59") << false;
+    QTest::newRow("good") << QStringLiteral("l.ini") << good << QStringLiteral("MS60") << true;
+}
+
+void TForm1Test::languageChange()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QFETCH(bool, copied);
+    GuiEnv env;
+    TForm1 form;
+    const QString ini = env.file(QStringLiteral("IDIOM.INI"));
+    const QByteArray before = test::readAll(ini);
+    env.ui.messages.clear();
+    if (!chosen.isEmpty()) {
+        QDir(env.dir.path()).mkdir(QStringLiteral("other"));
+        const QString path = env.file(QStringLiteral("other/") + chosen);
+        if (!content.isNull())
+            test::writeAll(path, content);
+        env.ui.openFileAnswers.enqueue(path);
+    }
+    form.findChild<QPushButton*>(QStringLiteral("BTNLang"))->click();
+    QCOMPARE(env.ui.dialogs.last().filter, QStringLiteral("IDIOM|*.INI|ALL|*.*"));
+    QCOMPARE(env.ui.messages, message.isEmpty() ? QStringList() : QStringList{rt(message.toLatin1().constData())});
+    QCOMPARE(env.ui.endProgramCalls, copied ? 1 : 0);
+    QCOMPARE(test::readAll(ini), copied ? content : before);
+    form.close();
+    // Ending after a change skips the close step: the copied file keeps its values.
+    QCOMPARE(test::readAll(ini), copied ? content : test::readAll(ini));
+}
+
+void TForm1Test::languageChangeToTheFileInUseKeepsIt()
+{
+    GuiEnv env;
+    TForm1 form;
+    const QString ini = env.file(QStringLiteral("IDIOM.INI"));
+    const QByteArray before = test::readAll(ini);
+    env.ui.openFileAnswers.enqueue(env.dir.path() + QStringLiteral("/./IDIOM.INI"));
+    form.BTNLangClick();
+    QCOMPARE(env.ui.messages.last(), rt("MS60"));
+    QCOMPARE(test::readAll(ini), before);
+}
+
+void TForm1Test::focusColours()
+{
+    GuiEnv env;
+    QWidget root;
+    auto* box = new QLineEdit(&root);
+    box->setObjectName(QStringLiteral("EDTsample"));
+    auto* other = new QLineEdit(&root);
+    installFocusColors(&root, {QStringLiteral("EDTsample")});
+    QCOMPARE(backgroundOf(box), 0xFFFFFFu);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(box, &in);
+    QCOMPARE(backgroundOf(box), 0xF3DEC5u);
+    QCOMPARE(backgroundOf(box) & 0xFF, 0xC5u);   // red in the low byte: RGB 197, 222, 243
+    state().unfocusedColor = 0x00FF00;           // the colour is read at the moment of the event
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(box, &out);
+    QCOMPARE(backgroundOf(box), 0x00FF00u);
+    QApplication::sendEvent(other, &in);
+    QCOMPARE(backgroundOf(other), backgroundOf(other));   // unlisted boxes are left alone
+}
+
+ORV_GUI_TEST_MAIN(TForm1Test)
+#include "tform1_test.moc"

@@ -40,6 +40,9 @@ void Gauge::show(qint64 value)
 {
     const int step = max_ <= 0 ? 0 : static_cast<int>(std::min<qint64>(kSteps, (value * kSteps) / max_));
     setValue(std::max(0, step));
+    // Show it now: the caller is in a loop that lets no paint through.
+    if (isVisible())
+        repaint();
     sinceShown_.restart();
 }
 

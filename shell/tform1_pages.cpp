@@ -1,10 +1,13 @@
 // Which page class fills which tab of the main window.
 #include "shell/tform1.h"
 
+#include "romtools/pages/csbatchpage.h"
+
 namespace orv {
 
 void TForm1::createPages()
 {
+    new CsBatchPage(tabPage(QStringLiteral("TSCSMD")));
 }
 
 } // namespace orv

@@ -39,8 +39,8 @@ int main()
 
     {
         const fs::path out = rom::taggedOutputPath(src.string(), "S");
-        const double ms = bench::medianMs(kRuns, [&] { rom::byteSwapFile(src, "S", "N", 0xFF); },
-                                          [&] { removeAll({out}); });
+        const double ms = bench::medianMs(
+            kRuns, [&] { rom::byteSwapFile(src, "S", "N", 0xFF); }, [&] { removeAll({out}); });
         bench::report("byte swap 64 MiB (cp of 64 MiB)", ms, cp64, 1.2);
         removeAll({out});
     }
@@ -50,14 +50,15 @@ int main()
         const double cp128 = bench::cpMs({big}, cpDir, kRuns);
         removeAll({big});
         const fs::path out = rom::taggedOutputPath(src.string(), "F");
-        const double ms = bench::medianMs(kRuns, [&] { rom::fillFile(src, 128 * MiB, 0xFF, "F"); },
-                                          [&] { removeAll({out}); });
+        const double ms = bench::medianMs(
+            kRuns, [&] { rom::fillFile(src, 128 * MiB, 0xFF, "F"); }, [&] { removeAll({out}); });
         bench::report("fill 64 -> 128 MiB (cp of 128 MiB written)", ms, cp128, 2.5);
         removeAll({out});
     }
     {
         const std::vector<fs::path> outs{rom::hiPartName(src.string()), rom::loPartName(src.string())};
-        const double ms = bench::medianMs(kRuns, [&] { rom::splitHiLo(src); }, [&] { removeAll(outs); });
+        const double ms = bench::medianMs(
+            kRuns, [&] { rom::splitHiLo(src); }, [&] { removeAll(outs); });
         bench::report("HI/LO split 64 MiB (cp of 64 MiB)", ms, cp64, 1.25);
     }
     {
@@ -69,7 +70,8 @@ int main()
         bench::writePatternFile(lo, 32 * MiB, 4);
         const double cpHalves = bench::cpMs({hi, lo}, cpDir, kRuns);
         const fs::path out = rom::hiLoJoinOutputName(hi.string(), "J");
-        const double ms = bench::medianMs(kRuns, [&] { rom::joinHiLo(hi, lo, "J"); }, [&] { removeAll({out}); });
+        const double ms = bench::medianMs(
+            kRuns, [&] { rom::joinHiLo(hi, lo, "J"); }, [&] { removeAll({out}); });
         bench::report("HI/LO join 2 x 32 MiB (cp of both)", ms, cpHalves, 1.25);
         removeAll({hi, lo, out});
     }
@@ -77,8 +79,8 @@ int main()
         std::vector<fs::path> parts;
         for (int n = 1; n <= 8; ++n)
             parts.emplace_back(rom::equalPartName(src.string(), static_cast<std::uint64_t>(n)));
-        const double ms = bench::medianMs(kRuns, [&] { rom::splitEqualParts(src, 8 * MiB); },
-                                          [&] { removeAll(parts); });
+        const double ms = bench::medianMs(
+            kRuns, [&] { rom::splitEqualParts(src, 8 * MiB); }, [&] { removeAll(parts); });
         bench::report("8 equal parts of 64 MiB (cp of 64 MiB)", ms, cp64, 1.1);
         removeAll(parts);
     }
@@ -90,8 +92,8 @@ int main()
         }
         const double cpItems = bench::cpMs(items, cpDir, kRuns);
         const fs::path out = dir / "joined.bin";
-        const double ms = bench::medianMs(kRuns, [&] { rom::joinFiles(items, out, true); },
-                                          [&] { removeAll({out}); });
+        const double ms = bench::medianMs(
+            kRuns, [&] { rom::joinFiles(items, out, true); }, [&] { removeAll({out}); });
         bench::report("join 4 x 16 MiB (cp of the 4 files)", ms, cpItems, 1.1);
         removeAll(items);
         removeAll({out});

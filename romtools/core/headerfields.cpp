@@ -34,7 +34,7 @@ HeaderFieldTexts fieldTextsOf(std::span<const std::uint8_t> header)
     for (std::size_t f = 0; f < kFieldCount; ++f) {
         const HeaderField& field = kHeaderFields[f];
         std::string& text = texts[f];
-        bool ended = false;   // a text field stops showing at its first zero byte
+        bool ended = false; // a text field stops showing at its first zero byte
         for (std::size_t i = 0; i < field.size; ++i, ++at) {
             if (at < header.size())
                 last = header[at];
@@ -159,7 +159,8 @@ HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFie
     // earlier), the new header, then everything after it.
     const std::uint64_t size = in.size();
     std::array<std::uint8_t, kHeaderOffset> front{};
-    in.readExact(std::span(front.data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeaderOffset))));
+    in.readExact(
+        std::span(front.data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeaderOffset))));
     out.write(front);
     out.write(header);
     ProgressTicker ticker(progress, size);
@@ -171,7 +172,7 @@ HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFie
             done += n;
             if (!ticker.tick(done)) {
                 result.outcome = HeaderSaveOutcome::Stopped;
-                return result;   // the output is discarded
+                return result; // the output is discarded
             }
         }
     }

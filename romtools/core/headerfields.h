@@ -26,9 +26,9 @@ std::size_t fieldTextLength(const HeaderField& field);
 
 // What the panel beside the fields says of the console name.
 enum class ConsoleNameKind {
-    Normal,     // "SEGA" somewhere in the name: the panel stays empty
-    Inverted,   // MS03: "ESAG" somewhere in the name (tested first)
-    Unknown,    // MS02: neither
+    Normal,   // "SEGA" somewhere in the name: the panel stays empty
+    Inverted, // MS03: "ESAG" somewhere in the name (tested first)
+    Unknown,  // MS02: neither
 };
 ConsoleNameKind consoleNameKind(std::string_view consoleName);
 
@@ -73,10 +73,10 @@ void writeHeaderFields(std::vector<std::uint8_t>& image, HeaderFieldTexts fields
 std::string editedHeaderOutputName(std::string_view sourcePath, std::string_view tag);
 
 enum class HeaderSaveOutcome {
-    Saved,          // MS49, a carriage return and outputPath
-    SourceMissing,  // MS44, a carriage return and the source path
-    NotHex,         // MS30; focus to the field `badField`; nothing filled up or written
-    Stopped,        // the progress callback asked to stop; nothing written
+    Saved,         // MS49, a carriage return and outputPath
+    SourceMissing, // MS44, a carriage return and the source path
+    NotHex,        // MS30; focus to the field `badField`; nothing filled up or written
+    Stopped,       // the progress callback asked to stop; nothing written
 };
 
 struct HeaderSaveResult {

@@ -21,15 +21,15 @@ std::string joinDefaultFileName(std::string_view defaultName);
 
 enum class JoinStart {
     Ready,
-    TooFewItems,    // MS24: fewer than two listed files
-    OutputExists,   // MS47 box, then the red line MS47 + ": " + output path
-    OutputIsInput,  // red line MS45 + " " + the listed path: the output would
-                    // replace that source (however it is spelled); nothing written
+    TooFewItems,   // MS24: fewer than two listed files
+    OutputExists,  // MS47 box, then the red line MS47 + ": " + output path
+    OutputIsInput, // red line MS45 + " " + the listed path: the output would
+                   // replace that source (however it is spelled); nothing written
 };
 
 struct JoinStartCheck {
     JoinStart outcome = JoinStart::Ready;
-    std::size_t conflictIndex = 0;   // the listed file that is the output
+    std::size_t conflictIndex = 0; // the listed file that is the output
 };
 
 // The checks before anything is written, in the order the page shows them.
@@ -37,13 +37,13 @@ JoinStartCheck checkJoinStart(const std::vector<std::filesystem::path>& items,
                               const std::filesystem::path& output, bool overwrite);
 
 enum class JoinTypeWarning {
-    None,           // one kind only
-    NormalAndInverted,  // MS22: "SEGA" and "ESAG" images, nothing else
-    MixedTypes,     // MS23: an untagged image beside a tagged one
+    None,              // one kind only
+    NormalAndInverted, // MS22: "SEGA" and "ESAG" images, nothing else
+    MixedTypes,        // MS23: an untagged image beside a tagged one
 };
 
 struct JoinWarnings {
-    bool mixedSizes = false;   // MS25
+    bool mixedSizes = false; // MS25
     JoinTypeWarning types = JoinTypeWarning::None;
 };
 
@@ -52,22 +52,22 @@ struct JoinWarnings {
 JoinWarnings joinWarnings(const std::vector<std::filesystem::path>& items);
 
 enum class JoinItemOutcome {
-    Joined,    // green line "OK: " + path
-    Missing,   // red line MS46 + " " + path
+    Joined,  // green line "OK: " + path
+    Missing, // red line MS46 + " " + path
 };
 
 enum class JoinOutcome {
-    Done,           // MS18 first when any item is Missing, then MS49, CR, output path
-    TooFewItems,    // as JoinStart
-    OutputExists,   // as JoinStart
-    OutputIsInput,  // as JoinStart
-    Stopped,        // the progress callback asked to stop; nothing written
+    Done,          // MS18 first when any item is Missing, then MS49, CR, output path
+    TooFewItems,   // as JoinStart
+    OutputExists,  // as JoinStart
+    OutputIsInput, // as JoinStart
+    Stopped,       // the progress callback asked to stop; nothing written
 };
 
 struct JoinResult {
     JoinOutcome outcome = JoinOutcome::Done;
-    std::size_t conflictIndex = 0;              // with OutputIsInput
-    std::vector<JoinItemOutcome> items;         // one per listed file, in list order
+    std::size_t conflictIndex = 0;      // with OutputIsInput
+    std::vector<JoinItemOutcome> items; // one per listed file, in list order
     std::uint64_t written = 0;
     bool hadErrors() const;
 };

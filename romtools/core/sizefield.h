@@ -13,15 +13,15 @@ inline constexpr std::int64_t kMaxSize = 0x7FFFFFFF;
 
 enum class SizeCheck {
     Ok,
-    Empty,       // MS43 (fill, simple split) or MS15 (extract part)
-    NotDigits,   // MS38; the page clears the field
-    Zero,        // MS16; the page clears the field
-    OutOfRange,  // MS16 as for a zero size: scaled to 2^31 bytes or more
+    Empty,      // MS43 (fill, simple split) or MS15 (extract part)
+    NotDigits,  // MS38; the page clears the field
+    Zero,       // MS16; the page clears the field
+    OutOfRange, // MS16 as for a zero size: scaled to 2^31 bytes or more
 };
 
 struct SizeField {
     SizeCheck check = SizeCheck::Ok;
-    std::int64_t bytes = 0;   // the scaled size when check is Ok
+    std::int64_t bytes = 0; // the scaled size when check is Ok
 };
 
 // Index into the unit list: 1 is KB (x 1024), 2 is MB (x 1048576), any other B.

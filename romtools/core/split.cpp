@@ -13,7 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path pathOf(const std::string& text) { return fs::path(text); }
+fs::path pathOf(const std::string& text)
+{
+    return fs::path(text);
+}
 
 std::string fileNameWithExt(std::string_view path)
 {

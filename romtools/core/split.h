@@ -15,7 +15,8 @@
 
 namespace orv::rom {
 
-// The part numbers are six digits, and the tools hold the count in 16 bits.
+// Most parts a split writes: the names carry six digits and the count was
+// made for 16 bits. A larger count is refused, never wrapped to a small one.
 inline constexpr std::uint64_t kMaxEqualParts = 65535;
 
 // Folder + part number in six digits + "_" + the source's file name with its
@@ -25,18 +26,18 @@ std::string equalPartName(std::string_view sourcePath, std::uint64_t partNumber)
 std::uint64_t equalPartCount(std::uint64_t fileSize, std::uint64_t partSize);
 
 enum class EqualPartsOutcome {
-    Done,                 // MS20
-    Missing,              // MS44; focus to the path field
-    Empty,                // MS52
-    PartSizeIsFileSize,   // MS40; focus to the size field
-    FileSmallerThanPart,  // MS39; focus to the size field
-    TooManyParts,         // more than kMaxEqualParts; no language key of its own, nothing written
-    Stopped,              // the progress callback asked to stop; the parts written so far stay
+    Done,                // MS20
+    Missing,             // MS44; focus to the path field
+    Empty,               // MS52
+    PartSizeIsFileSize,  // MS40; focus to the size field
+    FileSmallerThanPart, // MS39; focus to the size field
+    TooManyParts,        // more than kMaxEqualParts; no language key of its own, nothing written
+    Stopped,             // the progress callback asked to stop; the parts written so far stay
 };
 
 struct EqualPartsResult {
     EqualPartsOutcome outcome = EqualPartsOutcome::Missing;
-    std::uint64_t partCount = 0;   // parts written
+    std::uint64_t partCount = 0; // parts written
 };
 
 // `partSize` must be above 0 (the size field refuses a zero size before).
@@ -55,10 +56,10 @@ void splitEvenOdd(std::span<const std::uint8_t> in, std::uint8_t* hi, std::uint8
 void interleave(std::span<const std::uint8_t> hi, const std::uint8_t* lo, std::uint8_t* out);
 
 enum class HiLoSplitOutcome {
-    Done,      // MS49, CR, hiPath "...", CR, MS49, CR, loPath "..."
-    Missing,   // MS44; focus to the path field
-    Empty,     // MS52
-    Stopped,   // the progress callback asked to stop; nothing written
+    Done,    // MS49, CR, hiPath "...", CR, MS49, CR, loPath "..."
+    Missing, // MS44; focus to the path field
+    Empty,   // MS52
+    Stopped, // the progress callback asked to stop; nothing written
 };
 
 struct HiLoSplitResult {
@@ -91,7 +92,7 @@ struct HiLoJoinResult {
 
 // HI and LO bytes in turn; a LO image one byte short is evened with 0xFF and
 // that byte cut again, so the output is always HI size + LO size.
-HiLoJoinResult joinHiLo(const std::filesystem::path& hi, const std::filesystem::path& lo, std::string_view tag,
-                        const ProgressFn& progress = {});
+HiLoJoinResult joinHiLo(const std::filesystem::path& hi, const std::filesystem::path& lo,
+                        std::string_view tag, const ProgressFn& progress = {});
 
 } // namespace orv::rom

@@ -21,10 +21,10 @@ std::string taggedOutputPath(std::string_view sourcePath, std::string_view tag);
 void swapBytePairs(std::span<std::uint8_t> bytes);
 
 enum class SwapOutcome {
-    Swapped,   // success line "OK: ..." with the normal tag (FL03), or FL04 when `inverted`
-    Missing,   // error line MS46 + " " + path
-    Empty,     // error line MS52 + " " + path; nothing written
-    Stopped,   // the progress callback asked to stop; nothing written
+    Swapped, // success line "OK: ..." with the normal tag (FL03), or FL04 when `inverted`
+    Missing, // error line MS46 + " " + path
+    Empty,   // error line MS52 + " " + path; nothing written
+    Stopped, // the progress callback asked to stop; nothing written
 };
 
 struct SwapResult {
@@ -43,11 +43,11 @@ SwapResult byteSwapFile(const std::filesystem::path& source, std::string_view no
                         std::string_view invertedTag, std::uint8_t oddByte, const ProgressFn& progress = {});
 
 enum class FillOutcome {
-    Filled,            // success line with the tag (FL05)
-    Missing,           // error line MS46
-    AlreadyThatSize,   // error line MS41: the source is exactly the target size
-    LargerThanTarget,  // error line MS42
-    Stopped,           // the progress callback asked to stop; nothing written
+    Filled,           // success line with the tag (FL05)
+    Missing,          // error line MS46
+    AlreadyThatSize,  // error line MS41: the source is exactly the target size
+    LargerThanTarget, // error line MS42
+    Stopped,          // the progress callback asked to stop; nothing written
 };
 
 struct FillResult {
@@ -61,11 +61,11 @@ FillResult fillFile(const std::filesystem::path& source, std::uint64_t targetSiz
                     std::string_view tag, const ProgressFn& progress = {});
 
 enum class ExtractOutcome {
-    Extracted,           // success line with the tag (FL02)
-    Missing,             // error line MS46
-    PartLargerThanFile,  // error line MS13
-    PastEndOfFile,       // error line MS14: start + part size runs past the end
-    Stopped,             // the progress callback asked to stop; nothing written
+    Extracted,          // success line with the tag (FL02)
+    Missing,            // error line MS46
+    PartLargerThanFile, // error line MS13
+    PastEndOfFile,      // error line MS14: start + part size runs past the end
+    Stopped,            // the progress callback asked to stop; nothing written
 };
 
 struct ExtractResult {

@@ -29,8 +29,8 @@ Bytes sampleImage()
     image[0x18E] = 0xAB;
     image[0x18F] = 0x0C;
     put(image, 0x190, "J6              ");
-    const std::uint8_t numbers[] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xFF, 0x00, 0xFF, 0x00, 0x00,
-                                    0x00, 0xFF, 0xFF, 0xFF};
+    const std::uint8_t numbers[] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xFF,
+                                    0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF};
     std::memcpy(image.data() + 0x1A0, numbers, sizeof numbers);
     put(image, 0x1B0, "RA");
     image[0x1B2] = 0xF8;
@@ -100,19 +100,20 @@ TEST_P(ConsoleNameKindTest, Classifies)
     EXPECT_EQ(md::consoleNameKind(GetParam().console), GetParam().kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConsoleNameKindTest, ::testing::Values(
-    KindCase{"Normal", "SEGA MEGA DRIVE ", md::ConsoleNameKind::Normal},
-    KindCase{"NormalNotAtStart", " THE SEGA 32X", md::ConsoleNameKind::Normal},
-    KindCase{"Swapped", "ESAGM GE ARDVI E", md::ConsoleNameKind::Inverted},
-    KindCase{"SwappedWinsOverNormal", "SEGA ESAG", md::ConsoleNameKind::Inverted},
-    KindCase{"CaseSensitive", "sega genesis", md::ConsoleNameKind::Unknown},
-    KindCase{"Neither", "", md::ConsoleNameKind::Unknown}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleNameKindTest,
+    ::testing::Values(KindCase{"Normal", "SEGA MEGA DRIVE ", md::ConsoleNameKind::Normal},
+                      KindCase{"NormalNotAtStart", " THE SEGA 32X", md::ConsoleNameKind::Normal},
+                      KindCase{"Swapped", "ESAGM GE ARDVI E", md::ConsoleNameKind::Inverted},
+                      KindCase{"SwappedWinsOverNormal", "SEGA ESAG", md::ConsoleNameKind::Inverted},
+                      KindCase{"CaseSensitive", "sega genesis", md::ConsoleNameKind::Unknown},
+                      KindCase{"Neither", "", md::ConsoleNameKind::Unknown}),
     [](const auto& info) { return info.param.name; });
 
 TEST(HeaderFields, ViewComparesRomEndWithRealSize)
 {
     test::TempDir dir;
-    Bytes image = sampleImage();   // 0x400 bytes: the real ROM end is 000003FF
+    Bytes image = sampleImage(); // 0x400 bytes: the real ROM end is 000003FF
     test::writeBytes(dir / "a.bin", image);
     md::HeaderView v = md::readHeaderView(dir / "a.bin");
     EXPECT_EQ(v.kind, md::ConsoleNameKind::Normal);
@@ -155,7 +156,7 @@ TEST(HeaderFields, FirstNonHexNumberFieldInTableOrder)
     f[14] = "0x1F";
     f[5] = "12G4";
     EXPECT_EQ(md::firstNonHexNumberField(f), 5u);
-    f[5] = "ab0c";   // lower-case digits are digits
+    f[5] = "ab0c"; // lower-case digits are digits
     EXPECT_EQ(md::firstNonHexNumberField(f), 14u);
 }
 
@@ -185,8 +186,8 @@ TEST(HeaderFields, EditedFieldsLandAtTheirOffsets)
 {
     Bytes image = sampleImage();
     HeaderFieldTexts f = md::headerFieldTexts(image);
-    f[5] = "";           // cleared checksum: 0x0000
-    f[8] = "7FFFF";      // leading zeros added
+    f[5] = "";      // cleared checksum: 0x0000
+    f[8] = "7FFFF"; // leading zeros added
     f[17] = "E";
     md::writeHeaderFields(image, f);
     EXPECT_EQ(image[0x18E], 0x00);
@@ -213,12 +214,14 @@ TEST(HeaderFields, DigitThatNoHexDigitIsThrowsThePlatformError)
 {
     HeaderFieldTexts f;
     md::padHeaderFields(f);
-    f[5] = "00\xE9" "1";
+    f[5] = "00\xE9"
+           "1";
     try {
         md::headerBytesFromFields(f);
         FAIL();
     } catch (const PlatformError& e) {
-        EXPECT_STREQ(e.what(), "'$\xE9" "1' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "'$\xE9"
+                               "1' is not a valid integer value");
     }
 }
 
@@ -233,14 +236,15 @@ TEST(HeaderSave, WritesTheTaggedCopyAndLeavesTheSourceAlone)
     const md::HeaderSaveResult r = md::saveEditedHeader(dir / "game.md", f, "( Edited_Header )");
     ASSERT_EQ(r.outcome, md::HeaderSaveOutcome::Saved);
     EXPECT_EQ(r.outputPath, dir / "game ( Edited_Header ).bin");
-    EXPECT_EQ(f[3], "NEW NAME" + std::string(40, ' '));   // the edits show the filled texts
+    EXPECT_EQ(f[3], "NEW NAME" + std::string(40, ' ')); // the edits show the filled texts
     EXPECT_EQ(f[5], "00FF");
     EXPECT_EQ(test::readBytes(dir / "game.md"), image);
     Bytes expected = image;
     md::writeHeaderFields(expected, f);
     EXPECT_EQ(test::readBytes(r.outputPath), expected);
     // A second save writes the same copy again.
-    EXPECT_EQ(md::saveEditedHeader(dir / "game.md", f, "( Edited_Header )").outcome, md::HeaderSaveOutcome::Saved);
+    EXPECT_EQ(md::saveEditedHeader(dir / "game.md", f, "( Edited_Header )").outcome,
+              md::HeaderSaveOutcome::Saved);
     EXPECT_EQ(test::readBytes(r.outputPath), expected);
 }
 
@@ -280,8 +284,9 @@ TEST(HeaderSave, RefusalsWriteNothingAndFillNothing)
     EXPECT_EQ(r.outcome, md::HeaderSaveOutcome::NotHex);
     EXPECT_EQ(r.badField, 12u);
     EXPECT_EQ(f[3], "SHORT");
-    f[12] = "\x01" "2";   // passes the blacklist, fails the conversion
+    f[12] = "\x01"
+            "2"; // passes the blacklist, fails the conversion
     EXPECT_THROW(md::saveEditedHeader(dir / "a.bin", f, "T"), PlatformError);
-    EXPECT_EQ(f[3].size(), 48u);   // filled before the conversion failed
+    EXPECT_EQ(f[3].size(), 48u); // filled before the conversion failed
     EXPECT_EQ(dir.list(), std::vector<std::string>{"a.bin"});
 }

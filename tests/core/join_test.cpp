@@ -68,7 +68,7 @@ TEST(Join, LargeFilesAndRepeatedItems)
 
 struct StartCase {
     const char* name;
-    std::vector<std::string> items;   // names in the scratch folder; "" stands for the output's own spelling
+    std::vector<std::string> items; // names in the scratch folder; "" stands for the output's own spelling
     bool outputExists;
     bool overwrite;
     rom::JoinStart outcome;
@@ -92,32 +92,47 @@ TEST_P(JoinStartTest, RefusesBeforeWriting)
         items.push_back(dir / name);
     const auto check = rom::checkJoinStart(items, dir / "out.bin", c.overwrite);
     EXPECT_EQ(check.outcome, c.outcome);
-    if (c.outcome == rom::JoinStart::OutputIsInput)
+    if (c.outcome == rom::JoinStart::OutputIsInput) {
         EXPECT_EQ(check.conflictIndex, c.conflictIndex);
+    }
     if (c.outcome != rom::JoinStart::Ready) {
         const auto r = rom::joinFiles(items, dir / "out.bin", c.overwrite);
-        const rom::JoinOutcome expected = c.outcome == rom::JoinStart::TooFewItems    ? rom::JoinOutcome::TooFewItems
-                                          : c.outcome == rom::JoinStart::OutputExists ? rom::JoinOutcome::OutputExists
-                                                                                      : rom::JoinOutcome::OutputIsInput;
+        const rom::JoinOutcome expected =
+            c.outcome == rom::JoinStart::TooFewItems    ? rom::JoinOutcome::TooFewItems
+            : c.outcome == rom::JoinStart::OutputExists ? rom::JoinOutcome::OutputExists
+                                                        : rom::JoinOutcome::OutputIsInput;
         EXPECT_EQ(r.outcome, expected);
-        if (c.outputExists)
+        if (c.outputExists) {
             EXPECT_EQ(test::readBytes(dir / "out.bin"), old);
-        else
+        } else {
             EXPECT_FALSE(fs::exists(dir / "out.bin"));
+        }
         EXPECT_EQ(test::readBytes(dir / "a.bin"), (Bytes{1, 2}));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JoinStartTest, ::testing::Values(
-    StartCase{"Ready", {"a.bin", "b.bin"}, false, false, rom::JoinStart::Ready, 0},
-    StartCase{"ReadyOverwriting", {"a.bin", "b.bin"}, true, true, rom::JoinStart::Ready, 0},
-    StartCase{"NoItems", {}, false, false, rom::JoinStart::TooFewItems, 0},
-    StartCase{"OneItem", {"a.bin"}, false, false, rom::JoinStart::TooFewItems, 0},
-    StartCase{"OutputExists", {"a.bin", "b.bin"}, true, false, rom::JoinStart::OutputExists, 0},
-    StartCase{"OutputListedSameText", {"a.bin", "out.bin", "b.bin"}, true, true, rom::JoinStart::OutputIsInput, 1},
-    StartCase{"OutputListedOtherSpelling", {"a.bin", "b.bin", "sub/../out.bin"}, true, true,
-              rom::JoinStart::OutputIsInput, 2},
-    StartCase{"OutputListedDotSpelling", {"./out.bin", "a.bin"}, true, true, rom::JoinStart::OutputIsInput, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinStartTest,
+    ::testing::Values(
+        StartCase{"Ready", {"a.bin", "b.bin"}, false, false, rom::JoinStart::Ready, 0},
+        StartCase{"ReadyOverwriting", {"a.bin", "b.bin"}, true, true, rom::JoinStart::Ready, 0},
+        StartCase{"NoItems", {}, false, false, rom::JoinStart::TooFewItems, 0},
+        StartCase{"OneItem", {"a.bin"}, false, false, rom::JoinStart::TooFewItems, 0},
+        StartCase{"OutputExists", {"a.bin", "b.bin"}, true, false, rom::JoinStart::OutputExists, 0},
+        StartCase{"OutputListedSameText",
+                  {"a.bin", "out.bin", "b.bin"},
+                  true,
+                  true,
+                  rom::JoinStart::OutputIsInput,
+                  1},
+        StartCase{"OutputListedOtherSpelling",
+                  {"a.bin", "b.bin", "sub/../out.bin"},
+                  true,
+                  true,
+                  rom::JoinStart::OutputIsInput,
+                  2},
+        StartCase{
+            "OutputListedDotSpelling", {"./out.bin", "a.bin"}, true, true, rom::JoinStart::OutputIsInput, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Join, OutputThatIsAHardLinkOfAnItemIsRefused)
@@ -140,8 +155,9 @@ TEST(Join, MissingItemIsSkippedAndReported)
     const auto r = rom::joinFiles({dir / "a.bin", dir / "gone.bin", dir / "b.bin"}, dir / "out.bin", false);
     ASSERT_EQ(r.outcome, rom::JoinOutcome::Done);
     EXPECT_TRUE(r.hadErrors());
-    EXPECT_EQ(r.items, (std::vector<rom::JoinItemOutcome>{rom::JoinItemOutcome::Joined, rom::JoinItemOutcome::Missing,
-                                                         rom::JoinItemOutcome::Joined}));
+    EXPECT_EQ(r.items,
+              (std::vector<rom::JoinItemOutcome>{rom::JoinItemOutcome::Joined, rom::JoinItemOutcome::Missing,
+                                                 rom::JoinItemOutcome::Joined}));
     EXPECT_EQ(test::readBytes(dir / "out.bin"), (Bytes{1, 2, 3}));
 }
 
@@ -160,7 +176,7 @@ namespace {
 
 struct WarningCase {
     const char* name;
-    std::vector<std::pair<std::size_t, std::string>> images;   // size, tag
+    std::vector<std::pair<std::size_t, std::string>> images; // size, tag
     bool mixedSizes;
     rom::JoinTypeWarning types;
 };
@@ -183,14 +199,19 @@ TEST_P(JoinWarningTest, Warns)
 
 using TW = rom::JoinTypeWarning;
 
-INSTANTIATE_TEST_SUITE_P(Cases, JoinWarningTest, ::testing::Values(
-    WarningCase{"TwoNormalOneInverted", {{0x200, "SEGA"}, {0x200, "SEGA"}, {0x200, "ESAG"}}, false, TW::NormalAndInverted},
-    WarningCase{"NormalAndUntagged", {{0x200, "SEGA"}, {0x200, "ABCD"}}, false, TW::MixedTypes},
-    WarningCase{"InvertedAndUntagged", {{0x200, "ESAG"}, {0x200, ""}}, false, TW::MixedTypes},
-    WarningCase{"AllThree", {{0x200, "SEGA"}, {0x200, "ESAG"}, {0x200, "XXXX"}}, false, TW::MixedTypes},
-    WarningCase{"TwoUntagged", {{0x200, "ABCD"}, {0x200, "EFGH"}}, false, TW::None},
-    WarningCase{"LowerCaseTagIsNormal", {{0x200, "SEGA"}, {0x200, "sega"}}, false, TW::None},
-    WarningCase{"MixedSizes", {{1 << 20, "SEGA"}, {2 << 20, "SEGA"}}, true, TW::None}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinWarningTest,
+    ::testing::Values(
+        WarningCase{"TwoNormalOneInverted",
+                    {{0x200, "SEGA"}, {0x200, "SEGA"}, {0x200, "ESAG"}},
+                    false,
+                    TW::NormalAndInverted},
+        WarningCase{"NormalAndUntagged", {{0x200, "SEGA"}, {0x200, "ABCD"}}, false, TW::MixedTypes},
+        WarningCase{"InvertedAndUntagged", {{0x200, "ESAG"}, {0x200, ""}}, false, TW::MixedTypes},
+        WarningCase{"AllThree", {{0x200, "SEGA"}, {0x200, "ESAG"}, {0x200, "XXXX"}}, false, TW::MixedTypes},
+        WarningCase{"TwoUntagged", {{0x200, "ABCD"}, {0x200, "EFGH"}}, false, TW::None},
+        WarningCase{"LowerCaseTagIsNormal", {{0x200, "SEGA"}, {0x200, "sega"}}, false, TW::None},
+        WarningCase{"MixedSizes", {{1 << 20, "SEGA"}, {2 << 20, "SEGA"}}, true, TW::None}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -51,21 +51,32 @@ TEST_P(EqualPartsTest, CutsTheFile)
     }
     names.push_back("name.ext");
     EXPECT_EQ(dir.list(), names);
-    if (!c.partSizes.empty())
+    if (!c.partSizes.empty()) {
         EXPECT_EQ(joined, source);
+    }
     EXPECT_EQ(test::readBytes(dir / "name.ext"), source);
 }
 
 constexpr std::size_t KB = 1024;
 
-INSTANTIATE_TEST_SUITE_P(Cases, EqualPartsTest, ::testing::Values(
-    PartsCase{"ThreeWholeParts", 1536 * KB, 512 * KB, rom::EqualPartsOutcome::Done, {512 * KB, 512 * KB, 512 * KB}},
-    PartsCase{"RestPart", 1537 * KB, 512 * KB, rom::EqualPartsOutcome::Done, {512 * KB, 512 * KB, 512 * KB, KB}},
-    PartsCase{"SmallParts", 10, 3, rom::EqualPartsOutcome::Done, {3, 3, 3, 1}},
-    PartsCase{"PartSizeIsFileSize", 100, 100, rom::EqualPartsOutcome::PartSizeIsFileSize, {}},
-    PartsCase{"FileSmaller", 100, 101, rom::EqualPartsOutcome::FileSmallerThanPart, {}},
-    PartsCase{"EmptyBeforeSizes", 0, 100, rom::EqualPartsOutcome::Empty, {}},
-    PartsCase{"MostParts", 65535, 1, rom::EqualPartsOutcome::Done, std::vector<std::size_t>(65535, 1)}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EqualPartsTest,
+    ::testing::Values(
+        PartsCase{"ThreeWholeParts",
+                  1536 * KB,
+                  512 * KB,
+                  rom::EqualPartsOutcome::Done,
+                  {512 * KB, 512 * KB, 512 * KB}},
+        PartsCase{"RestPart",
+                  1537 * KB,
+                  512 * KB,
+                  rom::EqualPartsOutcome::Done,
+                  {512 * KB, 512 * KB, 512 * KB, KB}},
+        PartsCase{"SmallParts", 10, 3, rom::EqualPartsOutcome::Done, {3, 3, 3, 1}},
+        PartsCase{"PartSizeIsFileSize", 100, 100, rom::EqualPartsOutcome::PartSizeIsFileSize, {}},
+        PartsCase{"FileSmaller", 100, 101, rom::EqualPartsOutcome::FileSmallerThanPart, {}},
+        PartsCase{"EmptyBeforeSizes", 0, 100, rom::EqualPartsOutcome::Empty, {}},
+        PartsCase{"MostParts", 65535, 1, rom::EqualPartsOutcome::Done, std::vector<std::size_t>(65535, 1)}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
@@ -121,10 +132,11 @@ TEST_P(HiLoSplitTest, EvenBytesHighOddBytesLow)
     EXPECT_EQ(test::readBytes(dir / "r.bin"), c.source);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HiLoSplitTest, ::testing::Values(
-    HiLoSplitCase{"FiveBytes", {0, 1, 2, 3, 4}, {0, 2, 4}, {1, 3}},
-    HiLoSplitCase{"OneByte", {7}, {7}, {}},
-    HiLoSplitCase{"FourBytes", {0xA0, 0xA1, 0xA2, 0xA3}, {0xA0, 0xA2}, {0xA1, 0xA3}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiLoSplitTest,
+    ::testing::Values(HiLoSplitCase{"FiveBytes", {0, 1, 2, 3, 4}, {0, 2, 4}, {1, 3}},
+                      HiLoSplitCase{"OneByte", {7}, {7}, {}},
+                      HiLoSplitCase{"FourBytes", {0xA0, 0xA1, 0xA2, 0xA3}, {0xA0, 0xA2}, {0xA1, 0xA3}}),
     [](const auto& info) { return info.param.name; });
 
 struct HiLoJoinCase {
@@ -158,14 +170,19 @@ TEST_P(HiLoJoinTest, Interleaves)
     EXPECT_EQ(test::readBytes(dir / "lo" / "l.bin"), c.lo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HiLoJoinTest, ::testing::Values(
-    HiLoJoinCase{"LoOneShortNoTrailingFF", {0xA0, 0xA2, 0xA4}, {0xA1, 0xA3}, rom::HiLoJoinOutcome::Done,
-                 {0xA0, 0xA1, 0xA2, 0xA3, 0xA4}},
-    HiLoJoinCase{"EqualSizes", {1, 3}, {2, 4}, rom::HiLoJoinOutcome::Done, {1, 2, 3, 4}},
-    HiLoJoinCase{"OneAndNothingIsEmpty", {1}, {}, rom::HiLoJoinOutcome::LoEmpty, {}},
-    HiLoJoinCase{"HiEmpty", {}, {1}, rom::HiLoJoinOutcome::HiEmpty, {}},
-    HiLoJoinCase{"HiSmaller", {1, 2}, {1, 2, 3}, rom::HiLoJoinOutcome::HiSmallerThanLo, {}},
-    HiLoJoinCase{"HiMuchLarger", {1, 2, 3, 4, 5}, {1, 2, 3}, rom::HiLoJoinOutcome::HiMuchLarger, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiLoJoinTest,
+    ::testing::Values(
+        HiLoJoinCase{"LoOneShortNoTrailingFF",
+                     {0xA0, 0xA2, 0xA4},
+                     {0xA1, 0xA3},
+                     rom::HiLoJoinOutcome::Done,
+                     {0xA0, 0xA1, 0xA2, 0xA3, 0xA4}},
+        HiLoJoinCase{"EqualSizes", {1, 3}, {2, 4}, rom::HiLoJoinOutcome::Done, {1, 2, 3, 4}},
+        HiLoJoinCase{"OneAndNothingIsEmpty", {1}, {}, rom::HiLoJoinOutcome::LoEmpty, {}},
+        HiLoJoinCase{"HiEmpty", {}, {1}, rom::HiLoJoinOutcome::HiEmpty, {}},
+        HiLoJoinCase{"HiSmaller", {1, 2}, {1, 2, 3}, rom::HiLoJoinOutcome::HiSmallerThanLo, {}},
+        HiLoJoinCase{"HiMuchLarger", {1, 2, 3, 4, 5}, {1, 2, 3}, rom::HiLoJoinOutcome::HiMuchLarger, {}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
@@ -173,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HiLoJoinTest, ::testing::Values(
 TEST(HiLo, SplitThenJoinIsTheSource)
 {
     test::TempDir dir;
-    for (std::size_t size : {std::size_t{2}, std::size_t{1000}, std::size_t{(3u << 20) + 2}, std::size_t{(2u << 20) + 1}}) {
+    for (std::size_t size :
+         {std::size_t{2}, std::size_t{1000}, std::size_t{(3u << 20) + 2}, std::size_t{(2u << 20) + 1}}) {
         const Bytes source = test::patternBytes(size, static_cast<std::uint32_t>(size));
         test::writeBytes(dir / "src.bin", source);
         const auto s = rom::splitHiLo(dir / "src.bin");

@@ -33,11 +33,12 @@ TEST_P(ByteSwapTest, SwapsEveryWord)
     EXPECT_EQ(test::readBytes(dir / "rom.bin"), c.source);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ByteSwapTest, ::testing::Values(
-    SwapCase{"OddSizeEvenedFirst", {0xAA, 0xBB, 0xCC}, 0xFF, {0xBB, 0xAA, 0xFF, 0xCC}},
-    SwapCase{"FourBytes", {0x01, 0x02, 0x03, 0x04}, 0xFF, {0x02, 0x01, 0x04, 0x03}},
-    SwapCase{"OneByte", {0x5A}, 0x00, {0x00, 0x5A}},
-    SwapCase{"OwnOddByte", {1, 2, 3, 4, 5}, 0x3C, {2, 1, 4, 3, 0x3C, 5}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ByteSwapTest,
+    ::testing::Values(SwapCase{"OddSizeEvenedFirst", {0xAA, 0xBB, 0xCC}, 0xFF, {0xBB, 0xAA, 0xFF, 0xCC}},
+                      SwapCase{"FourBytes", {0x01, 0x02, 0x03, 0x04}, 0xFF, {0x02, 0x01, 0x04, 0x03}},
+                      SwapCase{"OneByte", {0x5A}, 0x00, {0x00, 0x5A}},
+                      SwapCase{"OwnOddByte", {1, 2, 3, 4, 5}, 0x3C, {2, 1, 4, 3, 0x3C, 5}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
@@ -93,7 +94,8 @@ TEST(ByteSwap, StopDiscardsTheOutput)
 {
     test::TempDir dir;
     test::writeBytes(dir / "a.bin", test::patternBytes(4u << 20));
-    const auto r = rom::byteSwapFile(dir / "a.bin", "S", "N", 0, [](std::uint64_t, std::uint64_t) { return false; });
+    const auto r =
+        rom::byteSwapFile(dir / "a.bin", "S", "N", 0, [](std::uint64_t, std::uint64_t) { return false; });
     EXPECT_EQ(r.outcome, rom::SwapOutcome::Stopped);
     EXPECT_EQ(dir.list(), std::vector<std::string>{"a.bin"});
 }
@@ -106,7 +108,7 @@ struct FillCase {
     std::uint64_t target;
     std::uint8_t fillByte;
     rom::FillOutcome outcome;
-    Bytes expected;   // when filled
+    Bytes expected; // when filled
 };
 
 class FillTest : public ::testing::TestWithParam<FillCase> {};
@@ -127,13 +129,15 @@ TEST_P(FillTest, FillsToTheTarget)
     EXPECT_EQ(test::readBytes(dir / "rom.smd"), c.source);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FillTest, ::testing::Values(
-    FillCase{"Example", {0x11, 0x22, 0x33}, 5, 0x00, rom::FillOutcome::Filled, {0x11, 0x22, 0x33, 0, 0}},
-    FillCase{"EmptySource", {}, 3, 0xFF, rom::FillOutcome::Filled, {0xFF, 0xFF, 0xFF}},
-    FillCase{"SameSize", {1, 2, 3}, 3, 0xFF, rom::FillOutcome::AlreadyThatSize, {}},
-    FillCase{"Larger", {1, 2, 3, 4}, 3, 0xFF, rom::FillOutcome::LargerThanTarget, {}},
-    FillCase{"ZeroTargetEmptyFile", {}, 0, 0xFF, rom::FillOutcome::AlreadyThatSize, {}},
-    FillCase{"ZeroTargetOtherFile", {7}, 0, 0xFF, rom::FillOutcome::LargerThanTarget, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillTest,
+    ::testing::Values(
+        FillCase{"Example", {0x11, 0x22, 0x33}, 5, 0x00, rom::FillOutcome::Filled, {0x11, 0x22, 0x33, 0, 0}},
+        FillCase{"EmptySource", {}, 3, 0xFF, rom::FillOutcome::Filled, {0xFF, 0xFF, 0xFF}},
+        FillCase{"SameSize", {1, 2, 3}, 3, 0xFF, rom::FillOutcome::AlreadyThatSize, {}},
+        FillCase{"Larger", {1, 2, 3, 4}, 3, 0xFF, rom::FillOutcome::LargerThanTarget, {}},
+        FillCase{"ZeroTargetEmptyFile", {}, 0, 0xFF, rom::FillOutcome::AlreadyThatSize, {}},
+        FillCase{"ZeroTargetOtherFile", {7}, 0, 0xFF, rom::FillOutcome::LargerThanTarget, {}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
@@ -182,14 +186,16 @@ TEST_P(ExtractTest, CopiesTheStretch)
     EXPECT_EQ(test::readBytes(dir / "rom.bin"), source);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExtractTest, ::testing::Values(
-    ExtractCase{"WholeFile", 0, 1000, rom::ExtractOutcome::Extracted},
-    ExtractCase{"FirstBytes", 0, 10, rom::ExtractOutcome::Extracted},
-    ExtractCase{"LastBytesExactly", 900, 100, rom::ExtractOutcome::Extracted},
-    ExtractCase{"OneByteTooFar", 901, 100, rom::ExtractOutcome::PastEndOfFile},
-    ExtractCase{"StartPastEnd", 5000, 1, rom::ExtractOutcome::PastEndOfFile},
-    ExtractCase{"PartLargerThanFile", 0, 1001, rom::ExtractOutcome::PartLargerThanFile},
-    ExtractCase{"PartLargerWhateverTheStart", 5000, 2000, rom::ExtractOutcome::PartLargerThanFile}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtractTest,
+    ::testing::Values(ExtractCase{"WholeFile", 0, 1000, rom::ExtractOutcome::Extracted},
+                      ExtractCase{"FirstBytes", 0, 10, rom::ExtractOutcome::Extracted},
+                      ExtractCase{"LastBytesExactly", 900, 100, rom::ExtractOutcome::Extracted},
+                      ExtractCase{"OneByteTooFar", 901, 100, rom::ExtractOutcome::PastEndOfFile},
+                      ExtractCase{"StartPastEnd", 5000, 1, rom::ExtractOutcome::PastEndOfFile},
+                      ExtractCase{"PartLargerThanFile", 0, 1001, rom::ExtractOutcome::PartLargerThanFile},
+                      ExtractCase{"PartLargerWhateverTheStart", 5000, 2000,
+                                  rom::ExtractOutcome::PartLargerThanFile}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
@@ -202,7 +208,8 @@ TEST(Extract, MissingAndLarge)
     test::writeBytes(dir / "a.bin", source);
     const auto r = rom::extractPart(dir / "a.bin", 12345, (2u << 20) + 1, "T");
     ASSERT_EQ(r.outcome, rom::ExtractOutcome::Extracted);
-    EXPECT_EQ(test::readBytes(r.outputPath), Bytes(source.begin() + 12345, source.begin() + 12345 + (2 << 20) + 1));
+    EXPECT_EQ(test::readBytes(r.outputPath),
+              Bytes(source.begin() + 12345, source.begin() + 12345 + (2 << 20) + 1));
 }
 
 TEST(TaggedOutput, DropsTheExtension)

@@ -74,10 +74,10 @@ HeaderView readHeaderView(const std::filesystem::path& path)
     const std::size_t got = in.readAt(kHeaderOffset, bytes);
     HeaderView view;
     view.fields = fieldTextsOf(std::span(bytes.data(), got));
-    view.kind = consoleNameKind(view.fields[0]);
+    view.kind = consoleNameKind(view.fields[kConsoleNameField]);
     view.fileSize = in.size();
     view.realRomEnd = romEndText(view.fileSize);
-    view.romEndMatches = view.fields[8] == view.realRomEnd;
+    view.romEndMatches = view.fields[kRomEndField] == view.realRomEnd;
     return view;
 }
 

@@ -16,6 +16,9 @@
 namespace orv::md {
 
 inline constexpr std::size_t kFieldCount = kHeaderFields.size();
+// Indexes into kHeaderFields of the two fields the open step looks at.
+inline constexpr std::size_t kConsoleNameField = 0;
+inline constexpr std::size_t kRomEndField = 8;
 
 // One text per field, in table order. Text fields hold their bytes
 // (Windows-1252); number fields two upper-case hex digits per byte.

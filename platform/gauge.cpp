@@ -19,9 +19,11 @@ Gauge::Gauge(QWidget* parent) : QProgressBar(parent)
 
 void Gauge::setBarColor(unsigned int bgr)
 {
-    const auto rgb = QStringLiteral("rgb(%1,%2,%3)").arg(bgr & 0xFF).arg((bgr >> 8) & 0xFF).arg((bgr >> 16) & 0xFF);
-    setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; text-align: center; }"
-                                 "QProgressBar::chunk { background-color: %1; }").arg(rgb));
+    // A palette, not a style sheet: style-sheet painting costs milliseconds per repaint.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Highlight, QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                                             static_cast<int>((bgr >> 16) & 0xFF)));
+    setPalette(pal);
 }
 
 void Gauge::setMaxValue(qint64 max)
@@ -42,7 +44,7 @@ void Gauge::show(qint64 value)
     setValue(std::max(0, step));
     // Show it now: the caller is in a loop that lets no paint through.
     if (isVisible())
-        repaint();
+        update();
     sinceShown_.restart();
 }
 

@@ -92,8 +92,9 @@ void CsBatchPage::BTNACTIONCSClick()
         ui().message(rt("MS19"));
     s.gauge1->setMaxValue(paths.size());
     const bool setRomEnd = CBTAMCS_->isChecked();
+    MessagePump pump;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        fixOne(paths[i], setRomEnd);
+        fixOne(paths[i], setRomEnd, pump);
         s.gauge1->setProgress(i + 1);
     }
     showEndOfRunMessages(!paths.isEmpty());
@@ -101,7 +102,7 @@ void CsBatchPage::BTNACTIONCSClick()
     GaugeCS_->setProgress(0);
 }
 
-void CsBatchPage::fixOne(const QString& path, bool setRomEnd)
+void CsBatchPage::fixOne(const QString& path, bool setRomEnd, MessagePump& pump)
 {
     GaugeCS_->setProgress(0);
     const std::filesystem::path source = toPath(path);
@@ -130,7 +131,9 @@ void CsBatchPage::fixOne(const QString& path, bool setRomEnd)
                         path + QStringLiteral(" --> ( ") + fromStd(FileNameNoExt(toStd(path))) + QLatin1Char(' ') +
                         tagText + QStringLiteral(".bin )"));
     state().batchWroteOutput = true;
-    processPendingMessages();
+    // Repaint so the new line shows, but not more often than the eye can follow:
+    // a pump costs a few milliseconds, a small image less than that.
+    pump.pumpIfDue();
     GaugeCS_->setProgress(GaugeCS_->maxValue());
 }
 

@@ -13,6 +13,7 @@ namespace orv {
 
 class FileListFrame;
 class Gauge;
+class MessagePump;
 
 class CsBatchPage : public QObject {
     Q_OBJECT
@@ -23,7 +24,7 @@ public:
     FileListFrame* frame() const { return frame_; }
 
 private:
-    void fixOne(const QString& path, bool setRomEnd);
+    void fixOne(const QString& path, bool setRomEnd, MessagePump& pump);
 
     QWidget* tab_;
     FileListFrame* frame_;

@@ -30,7 +30,9 @@ FileListFrame::FileListFrame(QWidget* tab, const FileListNames& names) : QObject
     list_ = named(new QListWidget(tab), names.list);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list_->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
+    QPalette pal = list_->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    list_->setPalette(pal);
     add_ = named(new QPushButton(tab), names.add);
     del_ = named(new QPushButton(tab), names.del);
     clear_ = named(new QPushButton(tab), names.clear);

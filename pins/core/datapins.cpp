@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
+
 namespace orv::pins {
 
 DataBitTables buildDataBitTables(DataWidth width, std::span<const int> pins)
@@ -30,18 +34,86 @@ DataBitTables buildDataBitTables(DataWidth width, std::span<const int> pins)
     return tables;
 }
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ORV_DATAPINS_SSSE3 1
+// The share of one output byte that the two nibbles of each input byte give.
+__attribute__((target("ssse3"))) inline __m128i lookup(__m128i bytes, const std::uint8_t* lowTable,
+                                                       const std::uint8_t* highTable)
+{
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i low = _mm_and_si128(bytes, nibble);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
+    return _mm_or_si128(_mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(lowTable)), low),
+                        _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(highTable)), high));
+}
+
+// Sixteen units at a time: each input nibble looks up its share of the output
+// byte in a 16-entry table (pshufb), and the shares are ORed. The machine's
+// baseline lacks pshufb, so this is chosen at run time.
+__attribute__((target("ssse3"))) std::size_t permuteNibbles(const DataBitTables& tables, DataWidth width,
+                                                            std::uint8_t* p, std::size_t n)
+{
+    alignas(16) std::uint8_t share[4][2][16];
+    for (int v = 0; v < 16; ++v) {
+        const std::uint16_t parts[4] = {tables.low[static_cast<std::size_t>(v)],
+                                        tables.low[static_cast<std::size_t>(v << 4)],
+                                        tables.high[static_cast<std::size_t>(v)],
+                                        tables.high[static_cast<std::size_t>(v << 4)]};
+        for (int q = 0; q < 4; ++q) {
+            share[q][0][v] = static_cast<std::uint8_t>(parts[q]);
+            share[q][1][v] = static_cast<std::uint8_t>(parts[q] >> 8);
+        }
+    }
+    std::size_t i = 0;
+    if (width == DataWidth::Bits8) {
+        for (; i + 16 <= n; i += 16) {
+            const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), lookup(in, share[0][0], share[1][0]));
+        }
+        return i;
+    }
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    for (; i + 32 <= n; i += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        const __m128i b0 = _mm_packus_epi16(_mm_and_si128(a, lowBytes), _mm_and_si128(b, lowBytes));
+        const __m128i b1 = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+        const __m128i lo = _mm_or_si128(lookup(b0, share[0][0], share[1][0]), lookup(b1, share[2][0], share[3][0]));
+        const __m128i hi = _mm_or_si128(lookup(b0, share[0][1], share[1][1]), lookup(b1, share[2][1], share[3][1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_unpacklo_epi8(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 16), _mm_unpackhi_epi8(lo, hi));
+    }
+    return i;
+}
+
+bool hasNibbleShuffle()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+} // namespace
+
 void permuteDataUnits(const DataBitTables& tables, DataWidth width, std::span<std::uint8_t> bytes)
 {
     std::uint8_t* p = bytes.data();
     const std::size_t n = bytes.size();
+    std::size_t i = 0;
+#ifdef ORV_DATAPINS_SSSE3
+    if (hasNibbleShuffle())
+        i = permuteNibbles(tables, width, p, n);
+#endif
     if (width == DataWidth::Bits8) {
-        for (std::size_t i = 0; i < n; ++i)
+        for (; i < n; ++i)
             p[i] = static_cast<std::uint8_t>(tables.low[p[i]]);
         return;
     }
     const std::uint16_t* low = tables.low.data();
     const std::uint16_t* high = tables.high.data();
-    for (std::size_t i = 0; i + 1 < n; i += 2) {
+    for (; i + 1 < n; i += 2) {
         const auto w = static_cast<std::uint16_t>(low[p[i]] | high[p[i + 1]]);
         p[i] = static_cast<std::uint8_t>(w);
         p[i + 1] = static_cast<std::uint8_t>(w >> 8);

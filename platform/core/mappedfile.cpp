@@ -32,7 +32,7 @@ MappedFile::MappedFile(const std::filesystem::path& path)
             throwCannotOpen(path);
         }
         // The scans walk forward through the whole file.
-        ::madvise(p, size_, MADV_SEQUENTIAL);
+        ::madvise(p, size_, MADV_WILLNEED);
         data_ = static_cast<const std::uint8_t*>(p);
     }
     ::close(fd);   // the mapping keeps the file

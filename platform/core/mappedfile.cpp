@@ -31,8 +31,6 @@ MappedFile::MappedFile(const std::filesystem::path& path)
             size_ = 0;
             throwCannotOpen(path);
         }
-        // The scans walk forward through the whole file.
-        ::madvise(p, size_, MADV_WILLNEED);
         data_ = static_cast<const std::uint8_t*>(p);
     }
     ::close(fd);   // the mapping keeps the file

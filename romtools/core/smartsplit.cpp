@@ -25,15 +25,16 @@ std::uint64_t findFrom(std::span<const std::uint8_t> data, std::string_view need
                        std::uint64_t limit)
 {
     const std::uint64_t size = data.size();
-    if (needle.size() < 6 || size < needle.size())
+    if (needle.size() < 2 || size < needle.size())
         return kNotFound;
     limit = std::min(limit, size - needle.size() + 1);
     if (from >= limit)
         return kNotFound;
-    // Two bytes of the name filter the candidates in a loop the compiler turns
-    // into vector compares; only the rare survivors are compared in full.
+    // The first and last bytes filter the candidates in a loop the compiler
+    // turns into vector compares; only the rare survivors are compared in full.
     const auto first = static_cast<std::uint8_t>(needle[0]);
-    const auto sixth = static_cast<std::uint8_t>(needle[5]);
+    const std::size_t lastAt = needle.size() - 1;
+    const auto last = static_cast<std::uint8_t>(needle[lastAt]);
     const std::uint8_t* p = data.data();
     std::uint8_t flags[kFilterBlock];
     for (std::uint64_t at = from; at < limit; at += kFilterBlock) {
@@ -41,7 +42,7 @@ std::uint64_t findFrom(std::span<const std::uint8_t> data, std::string_view need
         const std::uint8_t* q = p + at;
         std::uint8_t any = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const std::uint8_t f = static_cast<std::uint8_t>((q[i] == first) & (q[i + 5] == sixth));
+            const std::uint8_t f = static_cast<std::uint8_t>((q[i] == first) & (q[i + lastAt] == last));
             flags[i] = f;
             any |= f;
         }
@@ -99,32 +100,62 @@ public:
     {
     }
 
+    // The first ticked pass reads the whole file once; on its way it notes
+    // where the names of the later passes lie, so they need not read it again.
     // False when stopped.
-    bool pass(std::size_t kind, std::uint64_t passBase)
+    bool firstPass(std::size_t kind, std::uint64_t passBase)
     {
-        if (events_.passStarted)
-            events_.passStarted(kind);
-        const std::string_view needle(kKinds[kind].consoleName, kConsoleNameSize);
+        beginPass(kind);
+        const std::string_view own(kKinds[kind].consoleName, kConsoleNameSize);
         const std::uint64_t size = data_.size();
+        const std::uint8_t* p = data_.data();
         std::uint64_t counter = 0;
-        // A fresh pass looks only at its own bytes: nothing read before it
-        // can complete a name.
-        std::uint64_t pos = options_.skipMenuHeader ? kMenuSkipStart : 0;
-        while (pos < size) {
-            const std::uint64_t stepEnd = std::min(size, (pos / kProgressStep + 1) * kProgressStep);
-            const std::uint64_t found = findFrom(data_, needle, pos, stepEnd);
-            if (found == kNotFound) {
-                pos = stepEnd;
-            } else {
-                const std::uint64_t resume = hit(kind, found, counter, passBase);
-                if (resume == kNotFound)
-                    return false;
-                // Always forward, past the name at least, so no header is met twice.
-                pos = std::max(resume, found + kConsoleNameSize);
+        std::uint64_t next = passStart();   // the pass's own scan position
+        for (std::uint64_t chunk = passStart(); chunk < size;) {
+            const std::uint64_t chunkEnd = std::min(size, (chunk / kProgressStep + 1) * kProgressStep);
+            for (std::uint64_t at = chunk;; ++at) {
+                at = findFrom(data_, kCommonPrefix, at, chunkEnd);
+                if (at == kNotFound || at + kConsoleNameSize > size)
+                    break;
+                const std::string_view name(reinterpret_cast<const char*>(p + at), kConsoleNameSize);
+                if (name == own) {
+                    if (at < next)
+                        continue;
+                    const std::uint64_t resume = hit(kind, at, counter, passBase);
+                    if (resume == kNotFound)
+                        return false;
+                    // Always forward, past the name at least, so no header is met twice.
+                    next = std::max(resume, at + kConsoleNameSize);
+                    continue;
+                }
+                for (std::size_t k = kind + 1; k < kKinds.size(); ++k)
+                    if (options_.kinds[k] && name == std::string_view(kKinds[k].consoleName, kConsoleNameSize))
+                        later_[k].push_back(at);
             }
-            if (!ticker_.tick(passBase + std::min(pos, size)))
+            chunk = chunkEnd;
+            if (!ticker_.tick(passBase + std::max(chunk, std::min(next, size))))
                 return false;
         }
+        return true;
+    }
+
+    // A later pass walks the names the first pass noted, with the same rules.
+    bool laterPass(std::size_t kind, std::uint64_t passBase)
+    {
+        beginPass(kind);
+        std::uint64_t counter = 0;
+        std::uint64_t next = passStart();
+        for (const std::uint64_t at : later_[kind]) {
+            if (at < next)
+                continue;
+            if (!ticker_.tick(passBase + at))
+                return false;
+            const std::uint64_t resume = hit(kind, at, counter, passBase);
+            if (resume == kNotFound)
+                return false;
+            next = std::max(resume, at + kConsoleNameSize);
+        }
+        std::vector<std::uint64_t>().swap(later_[kind]);
         return true;
     }
 
@@ -133,6 +164,19 @@ public:
     RunResult result;
 
 private:
+    // Every console name starts so; the sweep filters on it, then tells the kinds apart.
+    static constexpr std::string_view kCommonPrefix = "SEGA ";
+
+    void beginPass(std::size_t kind)
+    {
+        if (events_.passStarted)
+            events_.passStarted(kind);
+    }
+
+    // A fresh pass looks only at its own bytes: nothing read before it can
+    // complete a name.
+    std::uint64_t passStart() const { return options_.skipMenuHeader ? kMenuSkipStart : 0; }
+
     // Handles the name found at `at`; returns where the scan resumes, or
     // kNotFound when the run was stopped during a write.
     std::uint64_t hit(std::size_t kind, std::uint64_t at, std::uint64_t& counter, std::uint64_t passBase)
@@ -228,6 +272,7 @@ private:
     std::string inputText_;
     std::uint64_t total_;
     ProgressTicker ticker_;
+    std::array<std::vector<std::uint64_t>, kKinds.size()> later_;
 };
 
 } // namespace
@@ -243,10 +288,13 @@ RunResult runSmartSplit(const fs::path& input, const Options& options, const Eve
     const io::MappedFile file(input);
     Run run(input, options, events, file.bytes(), passes);
     std::uint64_t passBase = 0;
+    bool first = true;
     for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {
         if (!options.kinds[kind])
             continue;
-        if (!run.pass(kind, passBase)) {
+        const bool going = first ? run.firstPass(kind, passBase) : run.laterPass(kind, passBase);
+        first = false;
+        if (!going) {
             run.result.outcome = RunOutcome::Stopped;
             return std::move(run.result);
         }

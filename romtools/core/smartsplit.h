@@ -125,7 +125,7 @@ RunResult runSmartSplit(const std::filesystem::path& input, const Options& optio
 
 inline constexpr std::uint64_t kNotFound = std::numeric_limits<std::uint64_t>::max();
 
-// The first offset in [from, limit) where `needle` (at least 6 bytes) starts
+// The first offset in [from, limit) where `needle` (at least 2 bytes) starts
 // and lies wholly inside `data`, or kNotFound.
 std::uint64_t findFrom(std::span<const std::uint8_t> data, std::string_view needle, std::uint64_t from,
                        std::uint64_t limit);

@@ -149,7 +149,9 @@ TEST(SmartSplit, EachPassNumbersItsOwnFiles)
     const Bytes b = game({.console = "SEGA GENESIS    ", .domestic = "BRAVO", .seed = 2});
     Fixture f(concat({a, b}));
     std::vector<std::size_t> passes;
-    const auto r = f.run(onlyKinds({kMD, kGEN, k32X}), {.passStarted = [&](std::size_t k) { passes.push_back(k); }});
+    smartsplit::Events events;
+    events.passStarted = [&](std::size_t k) { passes.push_back(k); };
+    const auto r = f.run(onlyKinds({kMD, kGEN, k32X}), events);
     EXPECT_EQ(passes, (std::vector<std::size_t>{kMD, kGEN, k32X}));
     EXPECT_EQ(r.written, 2u);
     EXPECT_EQ(f.dir.list(), (std::vector<std::string>{"menu ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin",
@@ -313,10 +315,12 @@ TEST(SmartSplit, StopDuringTheSecondPassKeepsTheFirstPassFiles)
     Fixture f(concat({a, b}));
     const std::uint64_t size = f.bytes.size();
     std::uint64_t lastTotal = 0;
-    const auto r = f.run(onlyKinds({kMD, kGEN}), {.progress = [&](std::uint64_t done, std::uint64_t total) {
-                             lastTotal = total;
-                             return done < size + 0x100;
-                         }});
+    smartsplit::Events events;
+    events.progress = [&](std::uint64_t done, std::uint64_t total) {
+        lastTotal = total;
+        return done < size + 0x100;
+    };
+    const auto r = f.run(onlyKinds({kMD, kGEN}), events);
     EXPECT_EQ(r.outcome, RunOutcome::Stopped);
     EXPECT_EQ(lastTotal, 2 * size);
     EXPECT_EQ(r.written, 1u);
@@ -329,12 +333,14 @@ TEST(SmartSplit, ProgressRunsForwardToTheTotal)
     Fixture f(concat({game({.size = 0x30000, .seed = 1}), game({.size = 0x12345, .seed = 2})}));
     std::uint64_t last = 0, total = 0;
     bool forward = true;
-    const auto r = f.run(onlyKinds({kMD, k32X}), {.progress = [&](std::uint64_t done, std::uint64_t t) {
-                             forward = forward && done >= last;
-                             last = done;
-                             total = t;
-                             return true;
-                         }});
+    smartsplit::Events events;
+    events.progress = [&](std::uint64_t done, std::uint64_t t) {
+        forward = forward && done >= last;
+        last = done;
+        total = t;
+        return true;
+    };
+    const auto r = f.run(onlyKinds({kMD, k32X}), events);
     EXPECT_EQ(r.outcome, RunOutcome::Done);
     EXPECT_TRUE(forward);
     EXPECT_EQ(total, 2 * f.bytes.size());

@@ -535,7 +535,8 @@ TEST(SmartSplitSearch, SameHitsAsTheByteWindow)
             std::copy(g.begin() + 0x100, g.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
         }
         Fixture f(data);
-        const auto o = onlyKinds({kMD, kGEN, k32X}, round % 2 == 0);
+        auto o = round % 3 == 2 ? onlyKinds({kGEN, k32X}) : onlyKinds({kMD, kGEN, k32X});
+        o.skipMenuHeader = round % 2 == 0;
         const auto r = f.run(o);
         std::vector<std::pair<std::size_t, std::uint64_t>> got;
         for (const auto& h : r.hits)

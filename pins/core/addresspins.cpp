@@ -3,7 +3,7 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
-#include "platform/core/mappedinput.h"
+#include "platform/core/mappedfile.h"
 
 #include <algorithm>
 #include <array>
@@ -266,7 +266,7 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
     if (result.outcome != PinRunOutcome::Done)
         return result;
 
-    const io::MappedInput source(request.source);
+    const io::MappedFile source(request.source, io::MappedFile::Access::Populate);
     if (source.size() > memory) {   // grown since the size check
         result.outcome = PinRunOutcome::SourceTooLarge;
         return result;

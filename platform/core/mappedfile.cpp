@@ -11,7 +11,11 @@
 
 namespace orv::io {
 
-MappedFile::MappedFile(const std::filesystem::path& path)
+#ifndef MAP_POPULATE
+#define MAP_POPULATE 0
+#endif
+
+MappedFile::MappedFile(const std::filesystem::path& path, Access access)
 {
     if (isDirectory(path))
         throwCannotOpen(path);
@@ -24,22 +28,27 @@ MappedFile::MappedFile(const std::filesystem::path& path)
         throwCannotOpen(path);
     }
     size_ = static_cast<std::size_t>(st.st_size);
-    if (size_ > 0) {
-        void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (p == MAP_FAILED) {
-            ::close(fd);
-            size_ = 0;
-            throwCannotOpen(path);
+    if (size_ > 0 && S_ISREG(st.st_mode)) {
+        const int flags = MAP_PRIVATE | (access == Access::Populate ? MAP_POPULATE : 0);
+        void* p = ::mmap(nullptr, size_, PROT_READ, flags, fd, 0);
+        if (p != MAP_FAILED) {
+            data_ = static_cast<const std::uint8_t*>(p);
+            mapped_ = true;
         }
-        data_ = static_cast<const std::uint8_t*>(p);
     }
     ::close(fd);   // the mapping keeps the file
+    if (!mapped_ && size_ > 0) {
+        copy_ = readWholeFile(path);
+        size_ = copy_.size();
+        data_ = copy_.data();
+    }
 }
 
 MappedFile::~MappedFile() { release(); }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      mapped_(std::exchange(other.mapped_, false)), copy_(std::move(other.copy_))
 {
 }
 
@@ -49,16 +58,20 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
         release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        mapped_ = std::exchange(other.mapped_, false);
+        copy_ = std::move(other.copy_);
     }
     return *this;
 }
 
 void MappedFile::release()
 {
-    if (data_)
+    if (mapped_)
         ::munmap(const_cast<std::uint8_t*>(data_), size_);
+    copy_.clear();
     data_ = nullptr;
     size_ = 0;
+    mapped_ = false;
 }
 
 } // namespace orv::io

@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace orv;
 using orv::test::GuiEnv;
 
@@ -95,10 +97,12 @@ private slots:
     void saveWritesRtfAndTxt();
     void emptyLogSavesEmptyDocuments();
     void markupShowsAndSavesAsTyped();
+    void textOutsideTheCodePage();
     void emptyNameAndCancel();
     void rtfFailureLeavesTxtUnwritten();
     void captions();
     void captionsWithoutLanguageFile();
+    void windowsLiveAsLongAsTheMainWindow();
 };
 
 void LogViewerTest::expandItemsAreNamedAndCaptioned_data()
@@ -241,6 +245,19 @@ void LogViewerTest::markupShowsAndSavesAsTyped()
     QCOMPARE(unrtfTextLines(env.file(QStringLiteral("markup.RTF"))), typed);
 }
 
+void LogViewerTest::textOutsideTheCodePage()
+{
+    ViewerEnv env;
+    env.log->appendLine(kGreen, QStringLiteral("a\u0101bcd \u2192 end"));
+    env.expand();
+    env.saveAs(env.file(QStringLiteral("wide")));
+    // The rich text keeps every character and the text after it; the
+    // Windows-1252 text has no place for them.
+    const QString html = readWithUnrtf(env.file(QStringLiteral("wide.RTF")), "--html");
+    QVERIFY2(html.contains(QStringLiteral("<font color=\"#008000\">a&#257;bcd &rarr; end</font>")), qPrintable(html));
+    QCOMPARE(test::readAll(env.file(QStringLiteral("wide.TXT"))), QByteArray("a?bcd ? end"));
+}
+
 void LogViewerTest::emptyNameAndCancel()
 {
     ViewerEnv env;
@@ -302,6 +319,24 @@ void LogViewerTest::captionsWithoutLanguageFile()
     QCOMPARE(form2()->windowTitle(), QString());
     QCOMPARE(form2()->findChild<QPushButton*>(QStringLiteral("BTNOK"))->text(), QString());
     QCOMPARE(form2()->findChild<QPushButton*>(QStringLiteral("BTNCANCEL"))->text(), QString());
+}
+
+void LogViewerTest::windowsLiveAsLongAsTheMainWindow()
+{
+    GuiEnv env;
+    {
+        TForm1 form;
+        createSecondaryWindows();
+        QVERIFY(form2() && form3());
+        QVERIFY(form2()->isWindow() && form3()->isWindow());
+        createSecondaryWindows();   // replaces, does not pile up
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                               [](const QWidget* w) { return w->objectName() == QLatin1String("Form3"); }),
+                 1);
+    }
+    QVERIFY(!form2());
+    QVERIFY(!form3());
 }
 
 ORV_GUI_TEST_MAIN(LogViewerTest)

@@ -1,9 +1,13 @@
 #include "shell/expand.h"
 
 #include "platform/logpane.h"
+#include "platform/userinterface.h"
+#include "shell/appwindows.h"
+#include "shell/tform3.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace orv {
 
@@ -11,11 +15,23 @@ void attachExpandItem(LogPane* pane, const QString& popupName, const QString& it
 {
     auto* menu = new QMenu(pane);
     menu->setObjectName(popupName);
-    auto* item = menu->addAction(QString());
+    auto* item = new QAction(menu);
     item->setObjectName(itemName);
+    menu->addAction(item);
+
     pane->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(pane, &QWidget::customContextMenuRequested, menu,
-                     [pane, menu](const QPoint& at) { menu->popup(pane->mapToGlobal(at)); });
+                     [pane, menu](const QPoint& at) { menu->popup(pane->viewport()->mapToGlobal(at)); });
+    QObject::connect(item, &QAction::triggered, pane, [pane] { expandLog(pane); });
+}
+
+void expandLog(const LogPane* pane)
+{
+    TForm3* viewer = form3();
+    if (!viewer)
+        return;
+    viewer->richFull()->setLines(pane->lines());
+    ui().showModal(viewer);
 }
 
 } // namespace orv

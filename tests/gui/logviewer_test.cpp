@@ -27,7 +27,7 @@ namespace {
 constexpr unsigned int kRed = 255;
 constexpr unsigned int kGreen = 0x8000;
 
-// The main window with one tool log that carries an Expand item, and the two
+// The main window with its tool logs, and the two
 // windows created after it, as the program starts them.
 struct ViewerEnv : GuiEnv {
     TForm1 form;
@@ -36,10 +36,8 @@ struct ViewerEnv : GuiEnv {
 
     ViewerEnv()
     {
-        log = new LogPane(form.tabPage(QStringLiteral("TSCSMD")));
-        log->setObjectName(QStringLiteral("LOGCSRE"));
-        log->setTextLimit(0xFFFFFF);
-        attachExpandItem(log, QStringLiteral("PopCS"), QStringLiteral("Expandir5"));
+        // The batch checksum tab's log carries the item.
+        log = form.control<LogPane>(QStringLiteral("LOGCSRE"));
         createSecondaryWindows();
         ui.messages.clear();   // the first start's welcome
         ui.onModal = [this](QWidget* w) {

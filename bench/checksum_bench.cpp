@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    {
+    const bool guiOnly = std::getenv("ORV_BENCH_GUI_ONLY") != nullptr;   // for profiling the tab run
+    if (!guiOnly) {
         std::vector<std::uint8_t> image(64u << 20), copy(64u << 20);
         std::mt19937 rng(1);
         for (auto& b : image)
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
             fs::remove(dir / (s.stem().string() + " ( Fixed_CS ).bin"), ec);
         }
     };
-    const double engine = bench::medianMs(5, [&] {
+    const double engine = guiOnly ? 0 : bench::medianMs(5, [&] {
         for (const auto& s : sources)
             md::copyWithFixedChecksum(s, dir / (s.stem().string() + " ( Fixed_CS ).bin"), true);
     }, removeCopies);

@@ -257,6 +257,37 @@ void AtomicOutput::copyFrom(InputFile& in, std::span<std::uint8_t> buffer)
     }
 }
 
+void AtomicOutput::copyRange(const InputFile& in, std::uint64_t offset, std::uint64_t count,
+                             std::span<std::uint8_t> buffer)
+{
+#ifdef __linux__
+    // The output's own position follows the bytes written so far.
+    off64_t from = static_cast<off64_t>(offset);
+    while (count > 0) {
+        const ssize_t n = ::copy_file_range(in.handle(), &from, fd_, nullptr, static_cast<std::size_t>(count), 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;   // not supported here: the buffer does it
+        }
+        if (n == 0)
+            throwStreamReadError();
+        count -= static_cast<std::uint64_t>(n);
+        written_ += static_cast<std::uint64_t>(n);
+    }
+    offset = static_cast<std::uint64_t>(from);
+#endif
+    while (count > 0) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
+        const std::size_t n = in.readAt(offset, buffer.first(want));
+        if (n == 0)
+            throwStreamReadError();
+        write(buffer.first(n));
+        offset += n;
+        count -= n;
+    }
+}
+
 void AtomicOutput::commit()
 {
     if (fd_ < 0)

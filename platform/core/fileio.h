@@ -42,6 +42,7 @@ public:
     // Reads at an offset without moving the position; returns how many bytes were there.
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
     void seek(std::uint64_t offset);
+    int handle() const { return fd_; }
 
 private:
     int fd_ = -1;
@@ -72,6 +73,10 @@ public:
     void fill(std::uint8_t value, std::uint64_t count);
     // Copies the rest of `in` from its current position.
     void copyFrom(InputFile& in, std::span<std::uint8_t> buffer);
+    // Appends `count` bytes of `in` from `offset`, inside the kernel where it can
+    // (as cp does), else through `buffer`. Throws "Stream read error" when the
+    // source has fewer bytes.
+    void copyRange(const InputFile& in, std::uint64_t offset, std::uint64_t count, std::span<std::uint8_t> buffer);
     std::uint64_t written() const { return written_; }
     const std::filesystem::path& target() const { return target_; }
     // Renames the temporary file over the target (replacing it).

@@ -1,6 +1,7 @@
 #include "romtools/core/header.h"
 
 #include "platform/core/fileio.h"
+#include "platform/core/mappedfile.h"
 #include "shell/helpers.h"
 
 #include <algorithm>
@@ -168,44 +169,36 @@ ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
     ChecksumCopy result;
     result.size = in.size();
 
-    // The header lies before the summed words: keep it aside, stream the rest,
+    // The header lies before the summed words: keep it aside, copy the rest,
     // then write the patched header over the front of the copy.
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(in.size(), kChecksumStart)));
     in.readExact(head);
-    const std::size_t originalHeadSize = head.size();
-    if (setRomEnd) {
-        const auto end = static_cast<std::uint32_t>(result.size - 1);
-        std::vector<std::uint8_t> tmp = std::move(head);
-        if (tmp.size() < kRomEndOffset + 4)
-            tmp.resize(kRomEndOffset + 4, 0);
-        for (int i = 0; i < 4; ++i)
-            tmp[kRomEndOffset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(end >> (24 - 8 * i));
-        head = std::move(tmp);
-    }
+    if (setRomEnd)
+        putBigEndian(head, kRomEndOffset, static_cast<std::uint32_t>(result.size - 1), 4);
     result.oldChecksum = readBigEndian16(head, kChecksumOffset);
 
     io::AtomicOutput out(target);
-    // Reserve the front; it is rewritten once the sum is known.
     out.write(head);
+    // The words are summed from the file cache through a read-only mapping and
+    // copied inside the kernel, so no byte passes through a buffer of ours twice.
+    const io::MappedFile image(source);
+    const std::span<const std::uint8_t> bytes = image.bytes();
     ChecksumAccumulator acc;
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
-    ProgressTicker ticker(progress, result.size, 4u << 20);
-    std::uint64_t done = originalHeadSize;
-    for (;;) {
-        const std::size_t n = in.read(buffer);
-        if (n == 0)
-            break;
-        const std::span<const std::uint8_t> chunk(buffer.data(), n);
-        acc.add(chunk);
-        out.write(chunk);
-        done += n;
-        ticker.tick(done);
+    ProgressTicker ticker(progress, result.size, 1);
+    constexpr std::size_t kStep = 8u << 20;
+    for (std::uint64_t at = kChecksumStart; at < bytes.size();) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kStep, bytes.size() - at));
+        acc.add(bytes.subspan(static_cast<std::size_t>(at), n));
+        out.copyRange(in, at, n, buffer);
+        at += n;
+        ticker.tick(at);
     }
     result.newChecksum = result.size > kChecksumStart ? acc.checksum() : 0;
     writeChecksum(head, result.newChecksum);
     out.writeAt(0, head);
     out.commit();
-    ticker.finish(done);
+    ticker.finish(result.size);
     return result;
 }
 

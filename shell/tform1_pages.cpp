@@ -1,10 +1,14 @@
 // Which page class fills which tab of the main window.
 #include "shell/tform1.h"
 
+#include "shell/launcher.h"
+
 namespace orv {
 
 void TForm1::createPages()
 {
+    buildFixerTab(tabPage(QStringLiteral("TabextractCS")));
+    buildHelpTab(tabPage(QStringLiteral("TSHELP")));
 }
 
 } // namespace orv

@@ -219,7 +219,12 @@ void LauncherTest::helpPages()
         at = linked;
     }
     QVERIFY(ids.contains(QStringLiteral("index")));
-    QCOMPARE(targets.count(QStringLiteral("index")), sections.size());
+    // Every section after the index leads back to it.
+    const QStringList parts = html.split(QStringLiteral("<h2 id=\""));
+    QVERIFY(parts.size() > sections.size());
+    for (qsizetype i = 2; i < parts.size(); ++i)
+        QVERIFY2(parts[i].contains(QStringLiteral("href=\"#index\"")), qPrintable(parts[i].left(20)));
+    QVERIFY(parts[1].startsWith(QStringLiteral("index\"")));
     QVERIFY(html.contains(QStringLiteral("1.0")));
 }
 

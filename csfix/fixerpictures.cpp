@@ -52,7 +52,7 @@ QPixmap romPicture(RomPicture kind, int side)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor fill = kind == RomPicture::Correct ? QColor(0, 150, 0)
                         : kind == RomPicture::Wrong ? QColor(210, 0, 0)
-                                                     : QColor(255, 255, 255);
+                                                    : QColor(255, 255, 255);
     const QPainterPath page = pagePath(side);
     p.fillPath(page, fill);
     p.setPen(QPen(QColor(40, 40, 40), std::max(1.0, side / 32.0)));

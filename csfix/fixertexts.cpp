@@ -2,7 +2,10 @@
 
 namespace orv::fixer {
 namespace {
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 } // namespace
 
 const FixerTexts& englishTexts()
@@ -18,7 +21,8 @@ const FixerTexts& englishTexts()
         u("OPEN ROM"),
         u("FIX CHECKSUM"),
         u("Process concluded. New ROM was saved in:"),
-        u("This ROM has the Bytes inverted. (Prepared for recording on EPROM). Cannot be fixed/checked in this format."),
+        u("This ROM has the Bytes inverted. (Prepared for recording on EPROM). Cannot be fixed/checked in "
+          "this format."),
         u("This ROM not in a known SEGA Megadrive/32X format"),
         u("_Fixed-CS"),
     };
@@ -38,7 +42,8 @@ const FixerTexts& portugueseTexts()
         u("ABRIR ROM"),
         u("CORRIGIR CHECKSUM"),
         u("Processo conclu\u00eddo. A nova ROM foi salva em:"),
-        u("Esta ROM est\u00e1 com os Bytes invertidos. (ROM preparada para grava\u00e7\u00e3o em EPROM), n\u00e3o pode ser "
+        u("Esta ROM est\u00e1 com os Bytes invertidos. (ROM preparada para grava\u00e7\u00e3o em EPROM), "
+          "n\u00e3o pode ser "
           "verificada/corrigida estando neste formato."),
         u("Esta ROM n\u00e3o est\u00e1 em um formato comum \"SEGA Megadrive/32X\""),
         u("_CS-Corrigido"),

@@ -9,10 +9,10 @@
 namespace orv::fixer {
 
 struct RomCheck {
-    std::string storedChecksum;    // bytes 0x18E, 0x18F: four upper-case digits
-    std::string computedChecksum;  // MegaDriveChecksum of the file
-    std::string storedEnd;         // bytes 0x1A4..0x1A7 in file order: eight digits
-    std::string realEnd;           // size - 1, at least eight digits (64-bit)
+    std::string storedChecksum;   // bytes 0x18E, 0x18F: four upper-case digits
+    std::string computedChecksum; // MegaDriveChecksum of the file
+    std::string storedEnd;        // bytes 0x1A4..0x1A7 in file order: eight digits
+    std::string realEnd;          // size - 1, at least eight digits (64-bit)
     std::uint64_t size = 0;
 
     bool checksumMatches() const { return storedChecksum == computedChecksum; }

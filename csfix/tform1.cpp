@@ -22,10 +22,12 @@ namespace {
 
 constexpr char kOpenFilter[] = "ROM ( *.BIN, *.MD )|*.bin;*.md";
 
-QColor fromBgr(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor fromBgr(std::uint32_t bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -186,7 +188,10 @@ void TForm1::applyTexts(const FixerTexts& texts)
     BTNFIX->setText(texts_.fix);
 }
 
-void TForm1::showPicture(QLabel* source) { IMGROM->setPixmap(source->pixmap()); }
+void TForm1::showPicture(QLabel* source)
+{
+    IMGROM->setPixmap(source->pixmap());
+}
 
 void TForm1::setValueColor(QLabel* label, std::uint32_t bgr)
 {
@@ -275,8 +280,14 @@ void TForm1::BitBtn1Click()
     ui().showModal(about_);
 }
 
-void TForm1::BitBtn2Click() { applyTexts(portugueseTexts()); }
-void TForm1::BitBtn3Click() { applyTexts(englishTexts()); }
+void TForm1::BitBtn2Click()
+{
+    applyTexts(portugueseTexts());
+}
+void TForm1::BitBtn3Click()
+{
+    applyTexts(englishTexts());
+}
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent)
 {

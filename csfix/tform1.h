@@ -24,11 +24,10 @@ class TForm2;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(TForm2* about = nullptr, QWidget* parent = nullptr);
 
-    template <typename T>
-    T* control(const QString& name) const { return findChild<T*>(name); }
+    template <typename T> T* control(const QString& name) const { return findChild<T*>(name); }
     const FixerTexts& texts() const { return texts_; }
 
     void FormCreate();
@@ -38,7 +37,7 @@ public:
     void BitBtn2Click();
     void BitBtn3Click();
 
-private:
+  private:
     void buildUi();
     void connectUi();
     void applyTexts(const FixerTexts& texts);
@@ -74,7 +73,7 @@ private:
 // The About window.
 class TForm2 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TForm2(QWidget* parent = nullptr);
 };
 

@@ -49,14 +49,20 @@ QPushButton* addActionButton(QWidget* page, const char* name)
 
 } // namespace
 
-QString fixerProgramPath() { return programFile(executableName(QStringLiteral("Brelt_FIX_CS_MD_32X"))); }
+QString fixerProgramPath()
+{
+    return programFile(executableName(QStringLiteral("Brelt_FIX_CS_MD_32X")));
+}
 
 QByteArray embeddedHelpPage(const char* name)
 {
     return resourceBytes(QStringLiteral(":/help/") + QString::fromLatin1(name));
 }
 
-QByteArray embeddedFixer() { return resourceBytes(QStringLiteral(":/fixer/Brelt_FIX_CS_MD_32X")); }
+QByteArray embeddedFixer()
+{
+    return resourceBytes(QStringLiteral(":/fixer/Brelt_FIX_CS_MD_32X"));
+}
 
 void buildHelpTab(QWidget* page)
 {

@@ -67,14 +67,16 @@ QByteArray swapped(QByteArray image)
     return image;
 }
 
-QString hex(quint64 value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper(); }
+QString hex(quint64 value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
 
 struct Fixer {
     GuiEnv env;
     TForm1 form;
 
-    template <typename T>
-    T* c(const char* name) const
+    template <typename T> T* c(const char* name) const
     {
         T* w = form.control<T>(QString::fromLatin1(name));
         if (!w)
@@ -106,12 +108,14 @@ struct Fixer {
 
 class CsFixTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void beforeAnyOpen();
     void checkStates_data();
     void checkStates();
     void valuesShownAsInTheHeader();
     void oddSizeCountsLastByteTwice();
+    void shortImagesShowMissingBytesAsZero_data();
+    void shortImagesShowMissingBytesAsZero();
     void unknownTagWarnsThenChecks();
     void invertedImageIsNotChecked();
     void cancelledDialogChangesNothing();
@@ -157,12 +161,14 @@ void CsFixTest::checkStates_data()
     QTest::addColumn<QColor>("sizeColour");
     QTest::addColumn<bool>("sizeFixShown");
     QTest::addColumn<bool>("fixEnabled");
-    QTest::newRow("correct") << true << true << QStringLiteral("romverde") << kGreen << kGreen << false << false;
+    QTest::newRow("correct") << true << true << QStringLiteral("romverde") << kGreen << kGreen << false
+                             << false;
     QTest::newRow("right checksum, wrong end")
         << true << false << QStringLiteral("romverde") << kGreen << kBlack << false << false;
     QTest::newRow("wrong checksum, right end")
         << false << true << QStringLiteral("romvermelha") << kRed << kGreen << false << true;
-    QTest::newRow("both wrong") << false << false << QStringLiteral("romvermelha") << kRed << kRed << true << true;
+    QTest::newRow("both wrong") << false << false << QStringLiteral("romvermelha") << kRed << kRed << true
+                                << true;
 }
 
 void CsFixTest::checkStates()
@@ -219,11 +225,52 @@ void CsFixTest::oddSizeCountsLastByteTwice()
     QCOMPARE(f.label("lbTAMREAL")->text(), QStringLiteral("True ROM size: 00000200"));
 }
 
+void CsFixTest::shortImagesShowMissingBytesAsZero_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QString>("storedEnd");
+    QTest::addColumn<QString>("realEnd");
+    QTest::addColumn<QString>("storedChecksum");
+    QTest::newRow("no checksum bytes") << qsizetype(0x150) << QStringLiteral("00000000")
+                                       << QStringLiteral("0000014F") << QStringLiteral("0000");
+    QTest::newRow("one checksum byte") << qsizetype(0x18F) << QStringLiteral("00000000")
+                                       << QStringLiteral("0000018E") << QStringLiteral("1200");
+    QTest::newRow("half the end address") << qsizetype(0x1A6) << QStringLiteral("ABCD0000")
+                                          << QStringLiteral("000001A5") << QStringLiteral("1234");
+    QTest::newRow("empty") << qsizetype(0) << QStringLiteral("00000000") << QStringLiteral("FFFFFFFFFFFFFFFF")
+                           << QStringLiteral("0000");
+}
+
+// Bytes a short image lacks read as zero; nothing of the image opened before
+// shows through.
+void CsFixTest::shortImagesShowMissingBytesAsZero()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(QString, storedEnd);
+    QFETCH(QString, realEnd);
+    QFETCH(QString, storedChecksum);
+    Fixer f;
+    QByteArray before = makeImage(0x4000, false, false);
+    putBigEndian(before, 0x18E, 0xBEEF, 2);
+    f.open(f.write(QStringLiteral("before.bin"), before));
+    QByteArray image = makeImage(0x4000, true, true);
+    putBigEndian(image, 0x18E, 0x1234, 2);
+    QByteArray small = image.left(size);
+    if (size >= 0x1A6)
+        putBigEndian(small, 0x1A4, 0xABCD, 2);
+    f.open(f.write(QStringLiteral("small.bin"), small));
+    QCOMPARE(f.label("lbCSHEADER")->text(), QStringLiteral("CheckSum: ") + storedChecksum);
+    QCOMPARE(f.label("lbCSCALC")->text(), QStringLiteral("Calculated Checksum: 0000"));
+    QCOMPARE(f.label("lbTAMHEADER")->text(), QStringLiteral("Size of ROM: ") + storedEnd);
+    QCOMPARE(f.label("lbTAMREAL")->text(), QStringLiteral("True ROM size: ") + realEnd);
+}
+
 void CsFixTest::unknownTagWarnsThenChecks()
 {
     Fixer f;
     f.open(f.write(QStringLiteral("odd tag.bin"), makeImage(0x4000, false, true, "ABCD")));
-    QCOMPARE(f.env.ui.messages, QStringList{QStringLiteral("This ROM not in a known SEGA Megadrive/32X format")});
+    QCOMPARE(f.env.ui.messages,
+             QStringList{QStringLiteral("This ROM not in a known SEGA Megadrive/32X format")});
     QCOMPARE(f.picture(), f.source("romvermelha"));
     QVERIFY(f.fixEnabled());
     // A tag in small letters counts as a normal image: no message.
@@ -253,7 +300,7 @@ void CsFixTest::cancelledDialogChangesNothing()
     Fixer f;
     const QString path = f.write(QStringLiteral("game.bin"), makeImage(0x4000, false, true));
     f.open(path);
-    f.open(QString());   // cancel
+    f.open(QString()); // cancel
     QCOMPARE(f.c<QPlainTextEdit>("MEMOCS")->toPlainText(), QStringLiteral("ROM: ") + path);
     QVERIFY(f.fixEnabled());
     QCOMPARE(f.picture(), f.source("romvermelha"));
@@ -299,7 +346,8 @@ void CsFixTest::fixWritesOnlyTheChecksum()
     f.fix();
 
     const QString copyPath = f.env.file(QStringLiteral("game_Fixed-CS.bin"));
-    QCOMPARE(f.env.ui.messages, QStringList{QStringLiteral("Process concluded. New ROM was saved in: ") + copyPath});
+    QCOMPARE(f.env.ui.messages,
+             QStringList{QStringLiteral("Process concluded. New ROM was saved in: ") + copyPath});
     QCOMPARE(test::readAll(path), source);
     const QByteArray copy = test::readAll(copyPath);
     QCOMPARE(copy.size(), source.size());
@@ -337,14 +385,19 @@ void CsFixTest::portugueseAfterWrongCheck()
     f.open(path);
     f.c<QPushButton>("BitBtn2")->click();
     const fixer::FixerTexts& pt = fixer::portugueseTexts();
-    const struct { const char* label; QString text; } bare[] = {
-        {"lbCSHEADER", pt.storedChecksum}, {"lbTAMHEADER", pt.storedSize},
-        {"lbCSCALC", pt.computedChecksum}, {"lbTAMREAL", pt.realSize}};
+    const struct {
+        const char* label;
+        QString text;
+    } bare[] = {{"lbCSHEADER", pt.storedChecksum},
+                {"lbTAMHEADER", pt.storedSize},
+                {"lbCSCALC", pt.computedChecksum},
+                {"lbTAMREAL", pt.realSize}};
     for (const auto& b : bare) {
         QCOMPARE(f.label(b.label)->text(), b.text);
         QCOMPARE(f.colour(b.label), kRed);
     }
-    QCOMPARE(f.c<QGroupBox>("GBheader")->title(), QStringLiteral(" Dados presentes no cabe\u00e7alho da ROM: "));
+    QCOMPARE(f.c<QGroupBox>("GBheader")->title(),
+             QStringLiteral(" Dados presentes no cabe\u00e7alho da ROM: "));
     QCOMPARE(f.c<QPushButton>("BTNFIX")->text(), QStringLiteral("CORRIGIR CHECKSUM"));
     QCOMPARE(f.picture(), f.source("romvermelha"));
     QVERIFY(f.fixEnabled());
@@ -355,7 +408,8 @@ void CsFixTest::portugueseAfterWrongCheck()
     QVERIFY(QFile::exists(copyPath));
     QCOMPARE(f.env.ui.messages,
              QStringList{QStringLiteral("Processo conclu\u00eddo. A nova ROM foi salva em: ") + copyPath});
-    QCOMPARE(pt.format, QStringLiteral("Esta ROM n\u00e3o est\u00e1 em um formato comum \"SEGA Megadrive/32X\""));
+    QCOMPARE(pt.format,
+             QStringLiteral("Esta ROM n\u00e3o est\u00e1 em um formato comum \"SEGA Megadrive/32X\""));
     // And back to English.
     f.c<QPushButton>("BitBtn3")->click();
     QCOMPARE(f.label("lbCSHEADER")->text(), QStringLiteral("CheckSum:"));
@@ -372,7 +426,8 @@ void CsFixTest::copyThatCannotBeWrittenKeepsFixEnabled()
     QVERIFY(QDir().mkdir(copyPath));
     f.fix();
     QCOMPARE(f.env.ui.errors.size(), 1);
-    QVERIFY2(f.env.ui.errors.first().startsWith(QStringLiteral("Cannot create file")), qPrintable(f.env.ui.errors.first()));
+    QVERIFY2(f.env.ui.errors.first().startsWith(QStringLiteral("Cannot create file")),
+             qPrintable(f.env.ui.errors.first()));
     QVERIFY(f.env.ui.messages.isEmpty());
     QVERIFY(f.fixEnabled());
     QCOMPARE(QDir(f.env.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("game.bin")});

@@ -29,13 +29,16 @@ QStringList pagePaths(const GuiEnv& env, std::initializer_list<const char*> name
     return paths;
 }
 
-QString fixerPath(const GuiEnv& env) { return env.file(QStringLiteral("Brelt_FIX_CS_MD_32X")); }
+QString fixerPath(const GuiEnv& env)
+{
+    return env.file(QStringLiteral("Brelt_FIX_CS_MD_32X"));
+}
 
 } // namespace
 
 class LauncherTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void buttonsCaptionedOnTheirTabs();
     void fixerWrittenOnceAsBuilt();
     void existingFixerStartedUnchanged();
@@ -187,7 +190,7 @@ void LauncherTest::helpPages()
     const QByteArray bytes = embeddedHelpPage(name.toLatin1().constData());
     QVERIFY(bytes.size() > 5000);
     QVERIFY(bytes.contains("charset=windows-1252"));
-    QVERIFY(!bytes.contains("\xC3\xA7") && !bytes.contains("\xC3\xA3"));   // no UTF-8 sequences
+    QVERIFY(!bytes.contains("\xC3\xA7") && !bytes.contains("\xC3\xA3")); // no UTF-8 sequences
     const QString html = fromCp1252(bytes);
     QVERIFY(html.contains(QStringLiteral("lang=\"") + language + QLatin1Char('"')));
     QVERIFY(!html.contains(QStringLiteral("<img"), Qt::CaseInsensitive));
@@ -206,16 +209,17 @@ void LauncherTest::helpPages()
     }
     // The sections in tab order, then the language file and errors.
     const QStringList sections{
-        QStringLiteral("cs-md"), QStringLiteral("cs-fixer"), QStringLiteral("cs-sms"), QStringLiteral("info"),
-        QStringLiteral("swap"), QStringLiteral("fill"), QStringLiteral("join-multi"), QStringLiteral("join-hilo"),
-        QStringLiteral("split-simple"), QStringLiteral("split-hilo"), QStringLiteral("split-part"),
-        QStringLiteral("split-smart"), QStringLiteral("compare"), QStringLiteral("pins-data"),
-        QStringLiteral("pins-a8"), QStringLiteral("pins-a16"), QStringLiteral("language"), QStringLiteral("errors")};
+        QStringLiteral("cs-md"),      QStringLiteral("cs-fixer"),   QStringLiteral("cs-sms"),
+        QStringLiteral("info"),       QStringLiteral("swap"),       QStringLiteral("fill"),
+        QStringLiteral("join-multi"), QStringLiteral("join-hilo"),  QStringLiteral("split-simple"),
+        QStringLiteral("split-hilo"), QStringLiteral("split-part"), QStringLiteral("split-smart"),
+        QStringLiteral("compare"),    QStringLiteral("pins-data"),  QStringLiteral("pins-a8"),
+        QStringLiteral("pins-a16"),   QStringLiteral("language"),   QStringLiteral("errors")};
     qsizetype at = -1;
     for (const QString& s : sections) {
         QVERIFY2(ids.contains(s), qPrintable(s));
         const qsizetype linked = targets.indexOf(s);
-        QVERIFY2(linked > at, qPrintable(s));   // the index lists them in this order
+        QVERIFY2(linked > at, qPrintable(s)); // the index lists them in this order
         at = linked;
     }
     QVERIFY(ids.contains(QStringLiteral("index")));

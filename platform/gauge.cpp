@@ -1,5 +1,8 @@
 #include "platform/gauge.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <limits>
 
 namespace orv {
@@ -19,9 +22,22 @@ Gauge::Gauge(QWidget* parent) : QProgressBar(parent)
 
 void Gauge::setBarColor(unsigned int bgr)
 {
-    const auto rgb = QStringLiteral("rgb(%1,%2,%3)").arg(bgr & 0xFF).arg((bgr >> 8) & 0xFF).arg((bgr >> 16) & 0xFF);
-    setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; text-align: center; }"
-                                 "QProgressBar::chunk { background-color: %1; }").arg(rgb));
+    bar_ = QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    update();
+}
+
+void Gauge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect frame = rect().adjusted(0, 0, -1, -1);
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    const int filled = static_cast<int>(static_cast<qint64>(frame.width() - 1) * value() / kSteps);
+    if (filled > 0)
+        p.fillRect(QRect(frame.left() + 1, frame.top() + 1, filled, frame.height() - 1), bar_);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(frame);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignCenter, text());
 }
 
 void Gauge::setMaxValue(qint64 max)
@@ -32,15 +48,14 @@ void Gauge::setMaxValue(qint64 max)
 void Gauge::setProgress(qint64 value)
 {
     value_ = value;
-    if (value == 0 || value >= max_ || sinceShown_.elapsed() >= 15)
-        show(value);
-}
-
-void Gauge::show(qint64 value)
-{
-    const int step = max_ <= 0 ? 0 : static_cast<int>(std::min<qint64>(kSteps, (value * kSteps) / max_));
-    setValue(std::max(0, step));
-    sinceShown_.restart();
+    const int step = max_ <= 0 ? 0 : static_cast<int>(std::clamp<qint64>((value * kSteps) / max_, 0, kSteps));
+    setValue(step);   // schedules a paint for the next pump
+    // Inside a long loop no pump may come for a while: paint now, but not more
+    // often than the eye can follow.
+    if (isVisible() && sinceShown_.elapsed() >= 15) {
+        repaint();
+        sinceShown_.restart();
+    }
 }
 
 } // namespace orv

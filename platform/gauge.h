@@ -13,15 +13,19 @@ public:
     explicit Gauge(QWidget* parent = nullptr);
 
     void setMaxValue(qint64 max);
-    // Repaints when 15 ms have passed, or at 0 and at the maximum.
+    // Shows at once when 15 ms have passed since it last did, else at the next pump.
     void setProgress(qint64 value);
     qint64 maxValue() const { return max_; }
     qint64 progress() const { return value_; }
     void setBarColor(unsigned int bgr);
 
-private:
-    void show(qint64 value);
+protected:
+    // A flat bar and its percentage: the style's progress bar costs more to
+    // paint than a file chunk costs to copy.
+    void paintEvent(QPaintEvent* event) override;
 
+private:
+    QColor bar_{10, 79, 182};
     qint64 max_ = 100;
     qint64 value_ = 0;
     QElapsedTimer sinceShown_;

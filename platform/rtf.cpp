@@ -25,7 +25,9 @@ void appendEscaped(QByteArray& out, const QString& text)
             // Control characters have no place in a log line.
         } else {
             // Outside the code page: the Unicode form, with '?' for old readers.
-            out += "\\u" + QByteArray::number(static_cast<qint16>(c)) + '?';
+            // The '?' goes as \'3f: some readers take a bare character right
+            // after \uN for the end of the word and lose the text that follows.
+            out += "\\u" + QByteArray::number(static_cast<qint16>(c)) + "\\'3f";
         }
     }
 }

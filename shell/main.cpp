@@ -1,4 +1,5 @@
 #include "platform/appdir.h"
+#include "shell/appwindows.h"
 #include "shell/tform1.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     orv::setApplicationTitle(QStringLiteral("Brelt MD/32X/SMS  Orvandel"));
     orv::TForm1 form;
+    orv::createSecondaryWindows();
     form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
                                          QGuiApplication::primaryScreen()->availableGeometry()));
     form.show();

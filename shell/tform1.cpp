@@ -11,12 +11,16 @@
 #include "platform/text.h"
 #include "platform/userinterface.h"
 #include "shell/captions.h"
+#include "shell/droprouter.h"
 #include "shell/languagefile.h"
 #include "shell/mainstate.h"
 #include "shell/pictures.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -55,10 +59,23 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     resetState();
+    dropRouter_ = new DropRouter(this);
+    setDropRouter(dropRouter_);
     buildFrame();
     createPages();
+    // Drops land on the window, whatever control is under them.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setAcceptDrops(false);
     applyLayoutCaptions(this);
     FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (&dropRouter() == dropRouter_)
+        setDropRouter(nullptr);
+    if (state().gauge1 == gauge1_)
+        state().gauge1 = nullptr;
 }
 
 QWidget* TForm1::tabPage(const QString& name) const { return findChild<QWidget*>(name); }
@@ -124,6 +141,9 @@ void TForm1::buildFrame()
     column->addWidget(panel2);
     setCentralWidget(central);
     state().gauge1 = gauge1_;
+    dropRouter_->registerClearer(this);
+    dropRouter_->registerClearer(central);
+    dropRouter_->registerClearer(panel1);
 
     const auto L = [](const char* s) { return QString::fromLatin1(s); };
     QWidget* checksum = addTab(pagecontrol_, L("TSChecksum"), L("cs"));
@@ -285,6 +305,28 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (!endedWithoutClose_)
         FormClose();
     event->accept();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << QDir::toNativeSeparators(url.toLocalFile());
+    WMDropFiles(paths);
+    event->acceptProposedAction();
+}
+
+void TForm1::WMDropFiles(const QStringList& paths)
+{
+    // Paths arrive whole: a cut path would name another file or none.
+    dropRouter_->drop(paths);
 }
 
 void TForm1::FormClose()

@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace orv {
 
+class DropRouter;
 class Gauge;
 class FileDialog;
 
@@ -17,10 +18,13 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // A control of any tab, by its name.
     template <typename T>
     T* control(const QString& name) const { return findChild<T*>(name); }
+    // Files dropped on the window (what a desktop drop delivers).
+    void WMDropFiles(const QStringList& paths);
     QWidget* tabPage(const QString& name) const;
 
     // The start-up steps; the constructor runs them once.
@@ -32,6 +36,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildFrame();
@@ -46,6 +52,7 @@ private:
     QTabWidget* pagecontrol_ = nullptr;
     Gauge* gauge1_ = nullptr;
     FileDialog* openIdiom_ = nullptr;
+    DropRouter* dropRouter_ = nullptr;
     bool endedWithoutClose_ = false;
 };
 

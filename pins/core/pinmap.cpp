@@ -1,0 +1,65 @@
+#include "pins/core/pinmap.h"
+
+#include "platform/core/fileio.h"
+#include "shell/helpers.h"
+
+namespace orv::pins {
+
+bool hasRepeatedPins(std::span<const int> pins, int pinCount, int passOverFrom)
+{
+    for (int j = 0; j < pinCount; ++j) {
+        const int sj = pinSelection(pins, j);
+        if (j >= passOverFrom && sj < 0)
+            continue;
+        for (int k = j + 1; k < pinCount; ++k)
+            if (pinSelection(pins, k) == sj)
+                return true;
+    }
+    return false;
+}
+
+bool hasPinWithoutLine(std::span<const int> pins, int used, int lines)
+{
+    for (int k = 0; k < used; ++k) {
+        const int s = pinSelection(pins, k);
+        if (s < 0 || s >= lines)
+            return true;
+    }
+    return false;
+}
+
+std::filesystem::path pathFromUtf8(std::string_view text)
+{
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string taggedImageName(std::string_view sourcePath, std::string_view tag)
+{
+    return TaggedOutputName(sourcePath, tag);
+}
+
+std::string mapNameFor(std::string_view imageName, std::string_view mapSuffix)
+{
+    constexpr std::string_view bin = ".bin";
+    std::string name(imageName);
+    if (name.size() >= bin.size() && name.compare(name.size() - bin.size(), bin.size(), bin) == 0)
+        name.resize(name.size() - bin.size());
+    return name + std::string(mapSuffix);
+}
+
+std::string pinLine(std::string_view prefix, int number)
+{
+    return std::string(prefix) + std::to_string(number);
+}
+
+void writeMapText(const std::filesystem::path& target, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    io::writeFileAtomic(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+} // namespace orv::pins

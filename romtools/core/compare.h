@@ -1,0 +1,62 @@
+#pragma once
+// Byte-by-byte comparison of two ROM images into a report file, as aligned
+// text or as CSV. The report is Windows-1252 with CR LF after every line, the
+// form in which the memo of the compare tab saves it. The language texts of the
+// report come in as UTF-8; the engine knows no key and no window.
+
+#include "platform/core/progress.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace orv::compare {
+
+// The texts of the report lines that come from the language file (UTF-8).
+struct ReportTexts {
+    std::string romType;       // MS04, before " ROM1: " and " ROM2: "
+    std::string differences;   // MS32, before the first difference or the size line
+    std::string moreThan;      // MS33, inside the size line
+    std::string equal;         // MS31, when nothing differs and the sizes agree
+    std::string typeNormal;    // MS06, tag "SEGA"
+    std::string typeInverted;  // MS05, tag "ESAG"
+    std::string typeUnknown;   // MS07, any other tag
+};
+
+struct ReportFormat {
+    bool csv = false;
+    // CSV separator, one character as UTF-8; empty means ";" (the page writes
+    // ";" back into its field then). Not used in text mode.
+    std::string separator = ";";
+};
+
+enum class CompareOutcome {
+    Done,          // MS51: the report is complete
+    Stopped,       // no message: the report holds the lines written up to the stop
+    SamePath,      // MS29: both path texts are the same text; nothing written
+    Rom1Missing,   // MS44 + " (ROM-1)"; nothing written
+    Rom2Missing,   // MS44 + " (ROM-2)"; nothing written
+    Rom1Empty,     // MS52 + " (ROM-1)"; nothing written
+    Rom2Empty,     // MS52 + " (ROM-2)"; nothing written
+};
+
+struct CompareResult {
+    CompareOutcome outcome = CompareOutcome::Done;
+    std::uint64_t size1 = 0;
+    std::uint64_t size2 = 0;
+    std::uint64_t compared = 0;      // bytes of the common length compared
+    std::uint64_t differences = 0;   // difference lines written
+};
+
+// Compares rom1 with rom2 over their common length and writes the whole report
+// to `report` (replaced atomically; on a refusal it is not touched). The checks
+// run in the tool's order: same path text, ROM 1 missing, ROM 2 missing, ROM 1
+// empty, ROM 2 empty. Progress: done = bytes compared, total = the size of
+// ROM 1 when the sizes are equal, else the size of ROM 2 (the gauge's maximum);
+// returning false stops the run, and the lines written so far are kept.
+// Throws PlatformError when a file cannot be opened or the report not created.
+CompareResult compareRoms(const std::filesystem::path& rom1, const std::filesystem::path& rom2,
+                          const std::filesystem::path& report, const ReportTexts& texts,
+                          const ReportFormat& format, const ProgressFn& progress = {});
+
+} // namespace orv::compare

@@ -1,0 +1,185 @@
+#include "romtools/core/headerfields.h"
+
+#include "platform/core/errors.h"
+#include "platform/core/fileio.h"
+#include "shell/helpers.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace orv::md {
+
+std::size_t fieldTextLength(const HeaderField& field)
+{
+    return field.kind == FieldKind::Number ? 2 * field.size : field.size;
+}
+
+ConsoleNameKind consoleNameKind(std::string_view consoleName)
+{
+    if (consoleName.find("ESAG") != std::string_view::npos)
+        return ConsoleNameKind::Inverted;
+    if (consoleName.find("SEGA") != std::string_view::npos)
+        return ConsoleNameKind::Normal;
+    return ConsoleNameKind::Unknown;
+}
+
+namespace {
+
+// `header` holds what the file has from 0x100 on, at most 256 bytes.
+HeaderFieldTexts fieldTextsOf(std::span<const std::uint8_t> header)
+{
+    HeaderFieldTexts texts;
+    std::uint8_t last = 0;
+    std::size_t at = 0;
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        const HeaderField& field = kHeaderFields[f];
+        std::string& text = texts[f];
+        bool ended = false; // a text field stops showing at its first zero byte
+        for (std::size_t i = 0; i < field.size; ++i, ++at) {
+            if (at < header.size())
+                last = header[at];
+            if (field.kind == FieldKind::Number) {
+                text += ByteToHex2(last);
+            } else if (!ended) {
+                if (last == 0)
+                    ended = true;
+                else
+                    text += static_cast<char>(last);
+            }
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+HeaderFieldTexts headerFieldTexts(std::span<const std::uint8_t> image)
+{
+    if (image.size() <= kHeaderOffset)
+        return fieldTextsOf({});
+    return fieldTextsOf(image.subspan(kHeaderOffset, std::min(kHeaderSize, image.size() - kHeaderOffset)));
+}
+
+std::string romEndText(std::uint64_t fileSize)
+{
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%08llX", static_cast<unsigned long long>(fileSize - 1));
+    return digits;
+}
+
+HeaderView readHeaderView(const std::filesystem::path& path)
+{
+    io::InputFile in(path);
+    std::array<std::uint8_t, kHeaderSize> bytes{};
+    const std::size_t got = in.readAt(kHeaderOffset, bytes);
+    HeaderView view;
+    view.fields = fieldTextsOf(std::span(bytes.data(), got));
+    view.kind = consoleNameKind(view.fields[kConsoleNameField]);
+    view.fileSize = in.size();
+    view.realRomEnd = romEndText(view.fileSize);
+    view.romEndMatches = view.fields[kRomEndField] == view.realRomEnd;
+    return view;
+}
+
+std::optional<std::size_t> firstNonHexNumberField(const HeaderFieldTexts& fields)
+{
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        if (kHeaderFields[f].kind == FieldKind::Number && HasNonHexChar(fields[f]))
+            return f;
+    return std::nullopt;
+}
+
+void padHeaderFields(HeaderFieldTexts& fields)
+{
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        const std::size_t width = fieldTextLength(kHeaderFields[f]);
+        std::string& text = fields[f];
+        if (text.size() > width)
+            text.resize(width);
+        if (kHeaderFields[f].kind == FieldKind::Number)
+            text.insert(0, width - text.size(), '0');
+        else
+            text.append(width - text.size(), ' ');
+    }
+}
+
+std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTexts& padded)
+{
+    std::array<std::uint8_t, kHeaderSize> bytes{};
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        const HeaderField& field = kHeaderFields[f];
+        std::uint8_t* out = bytes.data() + (field.offset - kHeaderOffset);
+        const std::string& text = padded[f];
+        for (std::size_t i = 0; i < field.size; ++i) {
+            if (field.kind == FieldKind::Number)
+                out[i] = static_cast<std::uint8_t>(HexTextToInt(std::string_view(text).substr(2 * i, 2)));
+            else
+                out[i] = static_cast<std::uint8_t>(text[i]);
+        }
+    }
+    return bytes;
+}
+
+void writeHeaderFields(std::vector<std::uint8_t>& image, HeaderFieldTexts fields)
+{
+    padHeaderFields(fields);
+    const auto bytes = headerBytesFromFields(fields);
+    if (image.size() < kHeaderOffset + kHeaderSize)
+        image.resize(kHeaderOffset + kHeaderSize, 0);
+    std::copy(bytes.begin(), bytes.end(), image.begin() + kHeaderOffset);
+}
+
+std::string editedHeaderOutputName(std::string_view sourcePath, std::string_view tag)
+{
+    return TaggedOutputName(sourcePath, tag);
+}
+
+HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFieldTexts& fields,
+                                  std::string_view tag, const ProgressFn& progress)
+{
+    HeaderSaveResult result;
+    if (!io::fileExists(source)) {
+        result.outcome = HeaderSaveOutcome::SourceMissing;
+        return result;
+    }
+    if (const auto bad = firstNonHexNumberField(fields)) {
+        result.outcome = HeaderSaveOutcome::NotHex;
+        result.badField = *bad;
+        return result;
+    }
+    padHeaderFields(fields);
+    const auto header = headerBytesFromFields(fields);
+
+    io::InputFile in(source);
+    result.outputPath = std::filesystem::path(editedHeaderOutputName(displayPath(source), tag));
+    io::AtomicOutput out(result.outputPath);
+    std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
+
+    // Everything before the header as it is (zero bytes when the file ends
+    // earlier), the new header, then everything after it.
+    const std::uint64_t size = in.size();
+    std::array<std::uint8_t, kHeaderOffset> front{};
+    in.readExact(
+        std::span(front.data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeaderOffset))));
+    out.write(front);
+    out.write(header);
+    ProgressTicker ticker(progress, size);
+    std::uint64_t done = kHeaderOffset + kHeaderSize;
+    if (size > done) {
+        in.seek(done);
+        for (std::size_t n; (n = in.read(buffer)) > 0;) {
+            out.write(std::span(buffer.data(), n));
+            done += n;
+            if (!ticker.tick(done)) {
+                result.outcome = HeaderSaveOutcome::Stopped;
+                return result; // the output is discarded
+            }
+        }
+    }
+    out.commit();
+    ticker.finish(std::max(done, size));
+    result.outcome = HeaderSaveOutcome::Saved;
+    return result;
+}
+
+} // namespace orv::md

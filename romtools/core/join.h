@@ -1,0 +1,80 @@
+#pragma once
+// The multi-ROM join: the listed files one after the other into one output,
+// in list order, streamed through one reused buffer. The output appears only
+// when complete, and a listed file is never opened for writing.
+
+#include "platform/core/progress.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::rom {
+
+// The folder text made to end with a separator, then the file name exactly as typed.
+std::string joinOutputPath(std::string_view folder, std::string_view fileName);
+// The default output file name: the default name (FL01) + ".bin".
+std::string joinDefaultFileName(std::string_view defaultName);
+
+enum class JoinStart {
+    Ready,
+    TooFewItems,   // MS24: fewer than two listed files
+    OutputExists,  // MS47 box, then the red line MS47 + ": " + output path
+    OutputIsInput, // red line MS45 + " " + the listed path: the output would
+                   // replace that source (however it is spelled); nothing written
+};
+
+struct JoinStartCheck {
+    JoinStart outcome = JoinStart::Ready;
+    std::size_t conflictIndex = 0; // the listed file that is the output
+};
+
+// The checks before anything is written, in the order the page shows them.
+JoinStartCheck checkJoinStart(const std::vector<std::filesystem::path>& items,
+                              const std::filesystem::path& output, bool overwrite);
+
+enum class JoinTypeWarning {
+    None,              // one kind only
+    NormalAndInverted, // MS22: "SEGA" and "ESAG" images, nothing else
+    MixedTypes,        // MS23: an untagged image beside a tagged one
+};
+
+struct JoinWarnings {
+    bool mixedSizes = false; // MS25
+    JoinTypeWarning types = JoinTypeWarning::None;
+};
+
+// Reads every item's size and header tag; an item that cannot be opened throws
+// PlatformError "Cannot open file", before any output exists.
+JoinWarnings joinWarnings(const std::vector<std::filesystem::path>& items);
+
+enum class JoinItemOutcome {
+    Joined,  // green line "OK: " + path
+    Missing, // red line MS46 + " " + path
+};
+
+enum class JoinOutcome {
+    Done,          // MS18 first when any item is Missing, then MS49, CR, output path
+    TooFewItems,   // as JoinStart
+    OutputExists,  // as JoinStart
+    OutputIsInput, // as JoinStart
+    Stopped,       // the progress callback asked to stop; nothing written
+};
+
+struct JoinResult {
+    JoinOutcome outcome = JoinOutcome::Done;
+    std::size_t conflictIndex = 0;      // with OutputIsInput
+    std::vector<JoinItemOutcome> items; // one per listed file, in list order
+    std::uint64_t written = 0;
+    bool hadErrors() const;
+};
+
+// Runs checkJoinStart again, then writes the output. Progress counts bytes
+// of the items that exist.
+JoinResult joinFiles(const std::vector<std::filesystem::path>& items, const std::filesystem::path& output,
+                     bool overwrite, const ProgressFn& progress = {});
+
+} // namespace orv::rom

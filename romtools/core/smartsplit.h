@@ -1,0 +1,137 @@
+#pragma once
+// Finding the Mega Drive-family ROMs inside one file (a multi-game or menu
+// cartridge dump) by the console name that opens each header, and writing
+// each accepted one to a file of its own beside the input. One pass per ticked
+// console kind, in the kinds' order; a pass finds a name at any byte offset
+// and resumes after each ROM it writes.
+
+#include "platform/core/progress.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::smartsplit {
+
+// Offsets from H, the image start of a found header (console name - 0x100).
+inline constexpr std::uint64_t kConsoleNameField = 0x100;
+inline constexpr std::size_t kConsoleNameSize = 16;
+inline constexpr std::uint64_t kDomesticNameField = 0x120;
+inline constexpr std::uint64_t kOverseasNameField = 0x150;
+inline constexpr std::size_t kGameNameSize = 48;
+inline constexpr std::uint64_t kTypeField = 0x180;
+inline constexpr std::size_t kTypeSize = 2;
+inline constexpr std::uint64_t kRomEndField = 0x1A4;   // big-endian 32-bit
+inline constexpr std::uint64_t kHeaderFieldsEnd = 0x1A8;
+// With the menu's header skipped every pass starts here.
+inline constexpr std::uint64_t kMenuSkipStart = 0x110;
+
+struct Kind {
+    const char* checkBox;      // the tab's check box of the kind
+    const char* consoleName;   // exactly 16 characters
+    std::uint32_t gaugeColour; // 0x00BBGGRR, the pass gauge's fore colour
+};
+
+// In pass order (not the order of the check boxes on the tab).
+inline constexpr std::array<Kind, 9> kKinds{{
+    {"CBSmartMD", "SEGA MEGA DRIVE ", 0x808000},
+    {"CBSmartGEN", "SEGA GENESIS    ", 0x000080},
+    {"CBSmart32X", "SEGA 32X        ", 0x00FF00},
+    {"CBSmartED", "SEGA EVERDRIVE  ", 0x00FFFF},
+    {"CBSmartSSF", "SEGA SSF        ", 0x800080},
+    {"CBSmartMW", "SEGA MEGAWIFI   ", 0x0000FF},
+    {"CBSmartPICO", "SEGA PICO       ", 0xFFFF00},
+    {"CBSmartT68K", "SEGA TERA68K    ", 0xFF00FF},
+    {"CBSmart286", "SEGA TERA286    ", 0xFFFFFF},
+}};
+
+struct RomTypeLabel {
+    const char* code;    // two characters, compared exactly
+    const char* label;
+};
+
+inline constexpr std::array<RomTypeLabel, 5> kTypes{{
+    {"GM", "( GAME )"},
+    {"AI", "( AID )"},
+    {"OS", "( BOOT ROM (TMSS) )"},
+    {"BR", "( BOOT ROM (SEGA-CD) )"},
+    {"MK", "( MK )"},
+}};
+
+enum class NameChoice { Domestic, Overseas, None };   // RBdom, RBover, RBnone
+
+struct Options {
+    std::array<bool, kKinds.size()> kinds{};   // ticked, by index into kKinds
+    bool skipMenuHeader = true;                // CBMenuSmart
+    NameChoice name = NameChoice::Domestic;
+};
+
+enum class HitOutcome {
+    Written,            // green line (LogOkColor): Hit::logLine
+    UnknownType,        // no line: the type code is none of kTypes; the scan goes on after the header
+    HeaderPastEnd,      // red line, kStreamReadErrorText: the header's fields run past the end of the file
+    StartsBeforeFile,   // red line, kStreamReadErrorText: the name lies before 0x100, so H would be negative
+    RomPastEnd,         // red line, kStreamReadErrorText: end + 1 bytes from H are more than the file holds
+};
+
+struct Hit {
+    HitOutcome outcome = HitOutcome::UnknownType;
+    std::size_t kind = 0;               // index into kKinds
+    std::uint64_t nameOffset = 0;       // file offset of the console name
+    std::int64_t imageStart = 0;        // H = nameOffset - 0x100
+    std::string typeCode;               // the two type bytes as UTF-8 (empty past the end)
+    std::string typeLabel;              // empty unless the code is known
+    std::uint32_t romEnd = 0;
+    std::string endText;                // romEnd as 8 upper-case hex digits
+    std::uint64_t romSize = 0;          // romEnd + 1, never wrapped
+    std::string name;                   // the chosen name part, UTF-8
+    std::string consoleName;            // the trimmed console name ("SEGA MEGA DRIVE")
+    std::uint64_t number = 0;           // the pass counter of a written ROM
+    std::filesystem::path output;       // of a written ROM
+    std::string logLine;                // of a written ROM, UTF-8
+};
+
+struct Events {
+    // done = passes done x file size + position in the pass; total = passes x file size.
+    // Returning false stops the run after the current step; files written stay.
+    ProgressFn progress;
+    std::function<void(std::size_t kind)> passStarted;   // the pass gauge takes the kind's colour
+    std::function<void(const Hit&)> hit;                 // each header as it is handled
+};
+
+enum class RunOutcome {
+    Done,      // MS51 + CR + TX54 + " " + written
+    Stopped,   // no message
+    Missing,   // MS44, focus to EDTSMART
+    NoKind,    // MS12
+};
+
+struct RunResult {
+    RunOutcome outcome = RunOutcome::Done;
+    std::uint64_t written = 0;   // the total counter
+    std::uint64_t failed = 0;    // hits with an error outcome
+    std::vector<Hit> hits;       // every header found, in the order handled
+};
+
+// Runs every ticked pass over `input`, which is only read. Throws PlatformError
+// when the input cannot be opened or an output cannot be created.
+RunResult runSmartSplit(const std::filesystem::path& input, const Options& options, const Events& events = {});
+
+inline constexpr std::uint64_t kNotFound = std::numeric_limits<std::uint64_t>::max();
+
+// The first offset in [from, limit) where `needle` (at least 2 bytes) starts
+// and lies wholly inside `data`, or kNotFound.
+std::uint64_t findFrom(std::span<const std::uint8_t> data, std::string_view needle, std::uint64_t from,
+                       std::uint64_t limit);
+
+// The name part of an output name from the bytes of one 48-byte name field:
+// the bytes above 0x1F, sanitised, as UTF-8.
+std::string gameNameOf(std::span<const std::uint8_t> field);
+
+} // namespace orv::smartsplit

@@ -1,0 +1,80 @@
+#pragma once
+// Byte swap, fill and extract part: one source in, one tagged copy beside it
+// out, streamed through one reused buffer. The source is only ever read.
+// File failures throw PlatformError and leave no output behind.
+
+#include "platform/core/progress.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orv::rom {
+
+// Folder of the source + its name without extension + " " + tag + ".bin".
+std::string taggedOutputPath(std::string_view sourcePath, std::string_view tag);
+
+// Exchanges the two bytes of every whole word of `bytes` in place; a last odd
+// byte stays where it is.
+void swapBytePairs(std::span<std::uint8_t> bytes);
+
+enum class SwapOutcome {
+    Swapped, // success line "OK: ..." with the normal tag (FL03), or FL04 when `inverted`
+    Missing, // error line MS46 + " " + path
+    Empty,   // error line MS52 + " " + path; nothing written
+    Stopped, // the progress callback asked to stop; nothing written
+};
+
+struct SwapResult {
+    SwapOutcome outcome = SwapOutcome::Missing;
+    // The source's tag reads "ESAG": the page logs path + " " + MS21 (an error
+    // line) before its other line, and the copy is tagged with FL04.
+    bool inverted = false;
+    std::filesystem::path outputPath;
+    std::uint64_t sourceSize = 0;
+};
+
+// Swaps the bytes of every word of `source`; an odd-sized source is first made
+// even with `oddByte`, so AA BB CC gives BB AA <oddByte> CC. The copy is named
+// with `invertedTag` when the source is byte-swapped already, else `normalTag`.
+SwapResult byteSwapFile(const std::filesystem::path& source, std::string_view normalTag,
+                        std::string_view invertedTag, std::uint8_t oddByte, const ProgressFn& progress = {});
+
+enum class FillOutcome {
+    Filled,           // success line with the tag (FL05)
+    Missing,          // error line MS46
+    AlreadyThatSize,  // error line MS41: the source is exactly the target size
+    LargerThanTarget, // error line MS42
+    Stopped,          // the progress callback asked to stop; nothing written
+};
+
+struct FillResult {
+    FillOutcome outcome = FillOutcome::Missing;
+    std::filesystem::path outputPath;
+    std::uint64_t sourceSize = 0;
+};
+
+// The source followed by (targetSize - source size) copies of `fillByte`.
+FillResult fillFile(const std::filesystem::path& source, std::uint64_t targetSize, std::uint8_t fillByte,
+                    std::string_view tag, const ProgressFn& progress = {});
+
+enum class ExtractOutcome {
+    Extracted,          // success line with the tag (FL02)
+    Missing,            // error line MS46
+    PartLargerThanFile, // error line MS13
+    PastEndOfFile,      // error line MS14: start + part size runs past the end
+    Stopped,            // the progress callback asked to stop; nothing written
+};
+
+struct ExtractResult {
+    ExtractOutcome outcome = ExtractOutcome::Missing;
+    std::filesystem::path outputPath;
+};
+
+// Copies `partSize` bytes from offset `start` of the source.
+ExtractResult extractPart(const std::filesystem::path& source, std::uint64_t start, std::uint64_t partSize,
+                          std::string_view tag, const ProgressFn& progress = {});
+
+} // namespace orv::rom

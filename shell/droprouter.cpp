@@ -1,0 +1,78 @@
+#include "shell/droprouter.h"
+
+#include <QEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace orv {
+namespace {
+
+DropRouter* g_router = nullptr;
+
+constexpr char kTargetProperty[] = "orvDropTarget";   // the list's entry, or -1 for a clearer
+
+} // namespace
+
+DropRouter::DropRouter(QObject* parent) : QObject(parent) {}
+
+DropRouter& dropRouter()
+{
+    static DropRouter fallback;
+    return g_router ? *g_router : fallback;
+}
+
+void setDropRouter(DropRouter* router) { g_router = router; }
+
+void DropRouter::registerList(QListWidget* list, Target target)
+{
+    lists_[target] = list;
+    QWidget* area = list->viewport();
+    area->setProperty(kTargetProperty, static_cast<int>(target));
+    area->setMouseTracking(true);
+    area->installEventFilter(this);
+    // The frame around the viewport belongs to the list too.
+    list->setProperty(kTargetProperty, static_cast<int>(target));
+    list->setMouseTracking(true);
+    list->installEventFilter(this);
+}
+
+void DropRouter::registerClearer(QWidget* control)
+{
+    control->setProperty(kTargetProperty, -1);
+    control->setMouseTracking(true);
+    control->installEventFilter(this);
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(control)) {
+        scroll->viewport()->setProperty(kTargetProperty, -1);
+        scroll->viewport()->setMouseTracking(true);
+        scroll->viewport()->installEventFilter(this);
+    }
+}
+
+void DropRouter::ClearDropTargets() { flags_.fill(false); }
+
+void DropRouter::drop(const QStringList& paths)
+{
+    for (int t = 0; t < TargetCount; ++t)
+        if (flags_[t] && lists_[t])
+            lists_[t]->addItems(paths);
+}
+
+bool DropRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseMove)
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // A move over a child reaches its parents too; only the control under the
+    // mouse itself reacts, as each control has its own handler.
+    const auto* move = static_cast<QMouseEvent*>(event);
+    if (widget->childAt(move->position().toPoint()))
+        return false;
+    const int target = widget->property(kTargetProperty).toInt();
+    ClearDropTargets();
+    if (target >= 0)
+        flags_[static_cast<std::size_t>(target)] = true;
+    return false;
+}
+
+} // namespace orv

@@ -166,7 +166,8 @@ std::string HexTextToBytes(std::string_view text)
 
 std::int32_t HexTextToInt(std::string_view text)
 {
-    const std::string shown = "$" + std::string(text);
+    std::string shown(1, '$');
+    shown += text;
     if (text.empty())
         throwNotInteger(shown);
     std::uint32_t value = 0;

@@ -1,7 +1,8 @@
-// Renders the main window and each of its tabs to PNG files offscreen, so the
+// Renders the main window, each of its tabs and the fixer's windows to PNG files offscreen, so the
 // look can be reviewed without a display: render_tabs [output-folder].
 #include "platform/appdir.h"
 #include "platform/scriptedui.h"
+#include "csfix/tform1.h"
 #include "shell/tform1.h"
 
 #include <QApplication>
@@ -51,5 +52,13 @@ int main(int argc, char** argv)
             shoot(form, out, inner.first()->widget(j)->objectName());
         }
     }
+
+    // The checksum fixer's window too.
+    orv::fixer::TForm2 about;
+    orv::fixer::TForm1 fixer(&about);
+    fixer.show();
+    shoot(fixer, out, QStringLiteral("fixer"));
+    about.show();
+    shoot(about, out, QStringLiteral("fixer-about"));
     return 0;
 }

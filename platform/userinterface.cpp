@@ -66,7 +66,15 @@ QStringList QtUserInterface::openFiles(const FileDialogSpec& spec)
 
 QString QtUserInterface::openFile(const FileDialogSpec& spec)
 {
-    return QFileDialog::getOpenFileName(activeParent(), dialogTitle(spec), QString(), qtFilter(spec.filter));
+    QFileDialog dialog(activeParent(), dialogTitle(spec), QString(), qtFilter(spec.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name that does not exist comes back too: the tools answer it themselves.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!spec.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(spec.defaultExt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 QString QtUserInterface::saveFile(const FileDialogSpec& spec)

@@ -94,23 +94,63 @@ std::uint64_t addressImageLength8(std::span<const int> pins, int lines, std::uin
 
 namespace {
 
+std::uint64_t lowMask(int count) { return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1; }
+
+// The value whose bits at the set bits of `mask` (lowest first) are the low bits of `packed`.
+std::uint64_t expandBits(std::uint64_t packed, std::uint64_t mask)
+{
+    std::uint64_t out = 0;
+    for (std::uint64_t m = mask; m != 0 && packed != 0; m &= m - 1, packed >>= 1)
+        if (packed & 1)
+            out |= m & (~m + 1);
+    return out;
+}
+
+// The reverse: the bits of `value` at the set bits of `mask`, packed low.
+std::uint64_t packBits(std::uint64_t value, std::uint64_t mask)
+{
+    std::uint64_t out = 0;
+    int bit = 0;
+    for (std::uint64_t m = mask; m != 0; m &= m - 1, ++bit)
+        if (value & m & (~m + 1))
+            out |= std::uint64_t{1} << bit;
+    return out;
+}
+
+// The next subset of `mask` above `value` (which is one), in increasing order.
+std::uint64_t nextSubset(std::uint64_t value, std::uint64_t mask) { return ((value | ~mask) + 1) & mask; }
+
 // The permutation in units of 2^elementShift bytes: the lowest unit lines that
 // are wired to themselves travel together as one element of up to 8 bytes.
-// A tile is the set of elements that share all address bits except the
-// destination's cache-line bits and the destination bits fed by the source's
-// cache-line bits, so a tile reads and writes whole cache lines on both sides.
-// Destination blocks (chunks) hold whole tiles and are written in order.
-struct GatherPlan {
+//
+// A tile is the set of elements whose destinations differ only in the lowest
+// `rowBits` destination bits and in the destination bits fed by the lowest
+// `runBits` source bits. Its source is a set of runs of 2^runBits elements and
+// its destination a set of rows of 2^rowBits elements, each at least a whole
+// cache line. With every line reversed those runs and rows lie a power of two
+// apart, where lines taken straight from one to the other evict each other in
+// the cache and the TLB; so the runs are first copied into a small tile buffer
+// that stays in L1, and the rows are then filled from it through one table.
+//
+// A chunk is a set of whole tiles that fills one reused output block: the tile
+// bits plus the lowest destination bits that fit. Its block goes to the file
+// as pieces of consecutive bytes, at most 2^runBits of them (one when the tile
+// bits are all low ones), so the image never needs a whole-memory buffer.
+struct TilePlan {
     int bits = 0;                        // element address bits
     int elementShift = 0;
     std::array<int, 32> from{};          // destination bit k <- source bit from[k]
-    int rowBits = 0;                     // tile bits that are destination bits 0..rowBits-1
-    std::vector<std::uint32_t> rowY;     // destination offset of each tile row
-    std::vector<std::uint32_t> tileX;    // source offset of each tile element
-    std::uint64_t tileXOr = 0;
-    std::uint64_t tileYMax = 0;
-    int chunkBits = 0;
-    std::uint64_t outerMask = 0;         // chunk bits that are not tile bits
+    int runBits = 0;
+    int rowBits = 0;
+    int blockBits = 0;                   // rows are filled 2^blockBits elements at a time
+    std::uint64_t tileMask = 0;          // destination bits of a tile
+    std::uint64_t sourceMask = 0;        // source bits of a tile
+    std::vector<std::uint64_t> runX;     // source offset of each run of a tile
+    std::vector<std::uint64_t> rowAt;    // block index of each row of a tile
+    std::vector<std::uint16_t> take;     // tile buffer index of each destination element, row by row
+    std::uint64_t chunkMask = 0;         // destination bits of a chunk
+    int pieceBits = 0;                   // the chunk's lowest bits, which are the destination's too
+    std::vector<std::uint64_t> pieceY;   // destination offset of each piece of a chunk
     std::vector<std::uint32_t> xLow;     // source address of the destination's low 15 bits
     std::vector<std::uint32_t> xHigh;    // ... and of the rest
 
@@ -124,107 +164,167 @@ struct GatherPlan {
     std::uint64_t xOf(std::uint64_t y) const { return xLow[y & 0x7FFF] | xHigh[y >> 15]; }
 };
 
-constexpr int kLineShift = 6;   // 64-byte cache lines
+constexpr int kLineShift = 6;    // 64-byte cache lines
+constexpr int kTileShift = 14;   // tile buffer bytes: it and its table stay in L1 and L2
+constexpr int kChunkShift = 20;  // output block bytes
 
-GatherPlan makePlan(std::span<const int> pins, int lines, int unitShift)
+TilePlan makePlan(std::span<const int> pins, int lines, int unitShift)
 {
     int identity = 0;
     while (identity < lines && pinSelection(pins, identity) == identity && unitShift + identity < 3)
         ++identity;
-    GatherPlan plan;
+    TilePlan plan;
     plan.elementShift = unitShift + identity;
     plan.bits = lines - identity;
-    for (int k = 0; k < plan.bits; ++k)
+    const int n = plan.bits;
+    std::array<int, 32> to{};
+    for (int k = 0; k < n; ++k) {
         plan.from[static_cast<std::size_t>(k)] = pinSelection(pins, k + identity) - identity;
-
-    const int lineBits = std::min(kLineShift - plan.elementShift, plan.bits);
-    std::uint64_t tileMask = (std::uint64_t{1} << lineBits) - 1;
-    for (int k = 0; k < plan.bits; ++k)
-        if (plan.from[static_cast<std::size_t>(k)] < lineBits)
-            tileMask |= std::uint64_t{1} << k;
-    plan.rowBits = lineBits;
-    const int tileBits = std::popcount(tileMask);
-    plan.tileX.resize(std::size_t{1} << tileBits);
-    plan.rowY.resize(std::size_t{1} << (tileBits - lineBits));
-    for (std::uint64_t t = 0; t < plan.tileX.size(); ++t) {
-        std::uint64_t y = 0;
-        int bit = 0;
-        for (int k = 0; k < plan.bits; ++k)
-            if (tileMask >> k & 1)
-                y |= ((t >> bit++) & 1) << k;
-        plan.tileX[t] = static_cast<std::uint32_t>(plan.xDirect(y));
-        plan.tileXOr |= plan.tileX[t];
-        if ((t & ((std::uint64_t{1} << lineBits) - 1)) == 0)
-            plan.rowY[t >> lineBits] = static_cast<std::uint32_t>(y);
+        to[static_cast<std::size_t>(plan.from[static_cast<std::size_t>(k)])] = k;
     }
-    plan.tileYMax = tileMask;
+    const auto tileOf = [&](int rows, int runs) {
+        std::uint64_t mask = lowMask(rows);
+        for (int s = 0; s < runs; ++s)
+            mask |= std::uint64_t{1} << to[static_cast<std::size_t>(s)];
+        return mask;
+    };
 
-    const int topTileBit = 63 - std::countl_zero(tileMask | 1);
-    const int targetBits = std::countr_zero(io::kStreamBufferSize) - plan.elementShift;
-    plan.chunkBits = std::min(plan.bits, std::max(targetBits, topTileBit + 1));
-    plan.outerMask = ((std::uint64_t{1} << plan.chunkBits) - 1) & ~tileMask;
+    // Whole cache lines on both sides at least; then longer runs and rows
+    // while the tile buffer stays small.
+    const int line = std::min(kLineShift - plan.elementShift, n);
+    plan.rowBits = plan.runBits = line;
+    const int tileLimit = std::max(kTileShift - plan.elementShift, std::popcount(tileOf(line, line)));
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (plan.rowBits < n && std::popcount(tileOf(plan.rowBits + 1, plan.runBits)) <= tileLimit) {
+            ++plan.rowBits;
+            grew = true;
+        }
+        if (plan.runBits < n && std::popcount(tileOf(plan.rowBits, plan.runBits + 1)) <= tileLimit) {
+            ++plan.runBits;
+            grew = true;
+        }
+    }
+    plan.tileMask = tileOf(plan.rowBits, plan.runBits);
+    for (int k = 0; k < n; ++k)
+        if (plan.tileMask >> k & 1)
+            plan.sourceMask |= std::uint64_t{1} << plan.from[static_cast<std::size_t>(k)];
 
-    plan.xLow.resize(std::size_t{1} << std::min(plan.bits, 15));
+    // The tile buffer holds the runs in order, so a source element's index in
+    // it is its tile source bits packed.
+    const std::uint64_t runMask = plan.sourceMask & ~lowMask(plan.runBits);
+    plan.runX.resize(std::size_t{1} << std::popcount(runMask));
+    for (std::uint64_t j = 0; j < plan.runX.size(); ++j)
+        plan.runX[j] = expandBits(j, runMask);
+    const std::uint64_t rowMask = plan.tileMask & ~lowMask(plan.rowBits);
+    plan.take.resize(std::size_t{1} << std::popcount(plan.tileMask));
+    for (std::uint64_t t = 0; t < plan.take.size(); ++t) {
+        const std::uint64_t y = expandBits(t >> plan.rowBits, rowMask) | (t & lowMask(plan.rowBits));
+        plan.take[t] = static_cast<std::uint16_t>(packBits(plan.xDirect(y), plan.sourceMask));
+    }
+    // Destination bits wired straight to the tile buffer's own low bits move together.
+    const auto movesTogether = [&](int q) {
+        for (std::uint64_t t = 0; t < plan.take.size(); ++t)
+            if (plan.take[t] != plan.take[t & ~lowMask(q)] + (t & lowMask(q)))
+                return false;
+        return true;
+    };
+    while (plan.blockBits < plan.rowBits && movesTogether(plan.blockBits + 1))
+        ++plan.blockBits;
+
+    plan.chunkMask = plan.tileMask;
+    const int chunkLimit = std::max(kChunkShift - plan.elementShift, std::popcount(plan.tileMask));
+    for (int k = 0; k < n && std::popcount(plan.chunkMask) < chunkLimit; ++k)
+        plan.chunkMask |= std::uint64_t{1} << k;
+    plan.pieceBits = std::countr_one(plan.chunkMask);
+    const std::uint64_t pieceMask = plan.chunkMask & ~lowMask(plan.pieceBits);
+    plan.pieceY.resize(std::size_t{1} << std::popcount(pieceMask));
+    for (std::uint64_t p = 0; p < plan.pieceY.size(); ++p)
+        plan.pieceY[p] = expandBits(p, pieceMask);
+    plan.rowAt.resize(std::size_t{1} << std::popcount(rowMask));
+    for (std::uint64_t r = 0; r < plan.rowAt.size(); ++r)
+        plan.rowAt[r] = packBits(expandBits(r, rowMask), plan.chunkMask);
+
+    plan.xLow.resize(std::size_t{1} << std::min(n, 15));
     for (std::uint64_t y = 0; y < plan.xLow.size(); ++y)
         plan.xLow[y] = static_cast<std::uint32_t>(plan.xDirect(y));
-    plan.xHigh.resize(std::size_t{1} << std::max(plan.bits - 15, 0));
+    plan.xHigh.resize(std::size_t{1} << std::max(n - 15, 0));
     for (std::uint64_t h = 0; h < plan.xHigh.size(); ++h)
         plan.xHigh[h] = static_cast<std::uint32_t>(plan.xDirect(h << 15));
     return plan;
 }
 
 template <typename T>
-bool gatherImage(const GatherPlan& plan, std::span<const std::uint8_t> source, std::uint64_t imageBytes,
-                 io::AtomicOutput& image, ProgressTicker& ticker)
+bool permuteTiles(const TilePlan& plan, std::span<const std::uint8_t> source, std::uint64_t imageBytes,
+                  io::AtomicOutput& image, ProgressTicker& ticker)
 {
-    constexpr std::uint64_t E = sizeof(T);
+    constexpr std::size_t E = sizeof(T);
     const std::uint64_t sourceBytes = source.size();
-    const std::uint64_t wholeElements = sourceBytes / E;
-    const std::uint64_t anyElements = (sourceBytes + E - 1) / E;
-    const std::uint64_t imageElements = (imageBytes + E - 1) / E;
-    const std::uint64_t chunkElements = std::uint64_t{1} << plan.chunkBits;
-    // Units that no source unit reaches keep the erased-EPROM value.
-    const bool fill = imageBytes != sourceBytes;
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(chunkElements, imageElements) * E));
-    const std::size_t rowLength = std::size_t{1} << plan.rowBits;
-    const std::uint8_t* src = source.data();
+    const std::uint8_t* const src = source.data();
+    const std::uint64_t tilesOfChunk = plan.chunkMask & ~plan.tileMask;
+    const std::uint64_t chunks = lowMask(plan.bits) & ~plan.chunkMask;
+    const std::size_t runBytes = E << plan.runBits;
+    const std::size_t rowElements = std::size_t{1} << plan.rowBits;
+    const std::size_t blockElements = std::size_t{1} << plan.blockBits;
+    const std::size_t pieceBytes = E << plan.pieceBits;
+    const std::uint64_t tileBytes = E * plan.take.size();
+    std::vector<std::uint8_t> block(E << std::popcount(plan.chunkMask));
+    std::vector<std::uint8_t> tileBuffer(static_cast<std::size_t>(tileBytes));
+    std::uint8_t* const tile = tileBuffer.data();
+    std::uint64_t done = 0;
 
-    for (std::uint64_t base = 0; base < imageElements; base += chunkElements) {
-        const std::uint64_t valid = std::min(chunkElements, imageElements - base);
-        std::uint8_t* dst = buffer.data();
-        if (fill)
-            std::memset(dst, 0xFF, static_cast<std::size_t>(valid * E));
-        for (std::uint64_t o = 0; o < valid;) {
-            const std::uint64_t ox = plan.xOf(base | o);
-            if (ox < anyElements) {
-                if ((ox | plan.tileXOr) < wholeElements && o + plan.tileYMax < valid) {
-                    const std::uint8_t* s = src + ox * E;
-                    for (std::size_t j = 0; j < plan.rowY.size(); ++j) {
-                        std::uint8_t* d = dst + (o + plan.rowY[j]) * E;
-                        const std::uint32_t* xs = plan.tileX.data() + (j << plan.rowBits);
-                        for (std::size_t i = 0; i < rowLength; ++i) {
-                            T v;
-                            std::memcpy(&v, s + std::uint64_t{xs[i]} * E, E);
-                            std::memcpy(d + i * E, &v, E);
-                        }
-                    }
-                } else {
-                    // A tile at the end of the source or of the image.
-                    for (std::size_t t = 0; t < plan.tileX.size(); ++t) {
-                        const std::uint64_t y = o + plan.rowY[t >> plan.rowBits] + (t & (rowLength - 1));
-                        const std::uint64_t at = (ox + plan.tileX[t]) * E;
-                        if (y < valid && at < sourceBytes)
-                            std::memcpy(dst + y * E, src + at, static_cast<std::size_t>(std::min(E, sourceBytes - at)));
+    for (std::uint64_t yc = 0; yc * E < imageBytes;) {
+        for (std::uint64_t o = 0;;) {
+            const std::uint64_t x0 = plan.xOf(yc | o);
+            std::uint8_t* const at = block.data() + packBits(o, plan.chunkMask) * E;
+            if (x0 * E >= sourceBytes) {
+                // No source unit reaches this tile: erased EPROM.
+                for (const std::uint64_t row : plan.rowAt)
+                    std::memset(at + row * E, 0xFF, rowElements * E);
+            } else {
+                const bool whole = ((x0 | plan.sourceMask) + 1) * E <= sourceBytes;
+                for (std::size_t j = 0; j < plan.runX.size(); ++j) {
+                    const std::uint64_t begin = (x0 | plan.runX[j]) * E;
+                    std::uint8_t* const to = tile + j * runBytes;
+                    if (whole || begin + runBytes <= sourceBytes) {
+                        std::memcpy(to, src + begin, runBytes);
+                    } else {
+                        // The end of the source: what is there, then the erased value.
+                        const std::size_t have = begin < sourceBytes ? static_cast<std::size_t>(sourceBytes - begin) : 0;
+                        if (have > 0)
+                            std::memcpy(to, src + begin, have);
+                        std::memset(to + have, 0xFF, runBytes - have);
                     }
                 }
+                const std::uint16_t* take = plan.take.data();
+                for (const std::uint64_t row : plan.rowAt) {
+                    std::uint8_t* const d = at + row * E;
+                    if (blockElements == 1) {
+                        for (std::size_t i = 0; i < rowElements; ++i)
+                            std::memcpy(d + i * E, tile + std::size_t{take[i]} * E, E);
+                    } else {
+                        for (std::size_t i = 0; i < rowElements; i += blockElements)
+                            std::memcpy(d + i * E, tile + std::size_t{take[i]} * E, blockElements * E);
+                    }
+                    take += rowElements;
+                }
             }
-            if (!ticker.tick((base + o) * E))
+            done += tileBytes;
+            if (!ticker.tick(std::min(done, imageBytes)))
                 return false;
-            if (o == plan.outerMask)
+            if (o == tilesOfChunk)
                 break;
-            o = ((o | ~plan.outerMask) + 1) & plan.outerMask;
+            o = nextSubset(o, tilesOfChunk);
         }
-        image.write(std::span(buffer.data(), static_cast<std::size_t>(std::min(valid * E, imageBytes - base * E))));
+        for (std::size_t p = 0; p < plan.pieceY.size(); ++p) {
+            const std::uint64_t offset = (yc | plan.pieceY[p]) * E;
+            if (offset < imageBytes)
+                image.writeAt(offset, std::span(block.data() + p * pieceBytes,
+                                                static_cast<std::size_t>(std::min<std::uint64_t>(pieceBytes, imageBytes - offset))));
+        }
+        if (yc == chunks)
+            break;
+        yc = nextSubset(yc, chunks);
     }
     return true;
 }
@@ -234,12 +334,12 @@ bool writeImage(std::span<const int> pins, int lines, int unitShift, std::span<c
 {
     if (imageBytes == 0)
         return true;
-    const GatherPlan plan = makePlan(pins, lines, unitShift);
+    const TilePlan plan = makePlan(pins, lines, unitShift);
     switch (plan.elementShift) {
-    case 0: return gatherImage<std::uint8_t>(plan, source, imageBytes, image, ticker);
-    case 1: return gatherImage<std::uint16_t>(plan, source, imageBytes, image, ticker);
-    case 2: return gatherImage<std::uint32_t>(plan, source, imageBytes, image, ticker);
-    default: return gatherImage<std::uint64_t>(plan, source, imageBytes, image, ticker);
+    case 0: return permuteTiles<std::uint8_t>(plan, source, imageBytes, image, ticker);
+    case 1: return permuteTiles<std::uint16_t>(plan, source, imageBytes, image, ticker);
+    case 2: return permuteTiles<std::uint32_t>(plan, source, imageBytes, image, ticker);
+    default: return permuteTiles<std::uint64_t>(plan, source, imageBytes, image, ticker);
     }
 }
 

@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <sys/mman.h>
+#include <thread>
 
 namespace orv::pins {
 
@@ -147,7 +151,10 @@ struct TilePlan {
     std::uint64_t sourceMask = 0;        // source bits of a tile
     std::vector<std::uint64_t> runX;     // source offset of each run of a tile
     std::vector<std::uint64_t> rowAt;    // block index of each row of a tile
-    std::vector<std::uint16_t> take;     // tile buffer index of each destination element, row by row
+    // The tile buffer index of row r's element i is rowTake[r] | columnTake[i]:
+    // both halves of a destination address feed disjoint source bits.
+    std::vector<std::uint32_t> rowTake;
+    std::vector<std::uint32_t> columnTake;
     std::uint64_t chunkMask = 0;         // destination bits of a chunk
     int pieceBits = 0;                   // the chunk's lowest bits, which are the destination's too
     std::vector<std::uint64_t> pieceY;   // destination offset of each piece of a chunk
@@ -165,8 +172,8 @@ struct TilePlan {
 };
 
 constexpr int kLineShift = 6;    // 64-byte cache lines
-constexpr int kTileShift = 14;   // tile buffer bytes: it and its table stay in L1 and L2
-constexpr int kChunkShift = 20;  // output block bytes
+constexpr int kTileShift = 13;   // tile buffer bytes: it and its table stay in L1 and L2
+constexpr int kChunkShift = 21;  // output block bytes
 
 TilePlan makePlan(std::span<const int> pins, int lines, int unitShift)
 {
@@ -217,19 +224,15 @@ TilePlan makePlan(std::span<const int> pins, int lines, int unitShift)
     for (std::uint64_t j = 0; j < plan.runX.size(); ++j)
         plan.runX[j] = expandBits(j, runMask);
     const std::uint64_t rowMask = plan.tileMask & ~lowMask(plan.rowBits);
-    plan.take.resize(std::size_t{1} << std::popcount(plan.tileMask));
-    for (std::uint64_t t = 0; t < plan.take.size(); ++t) {
-        const std::uint64_t y = expandBits(t >> plan.rowBits, rowMask) | (t & lowMask(plan.rowBits));
-        plan.take[t] = static_cast<std::uint16_t>(packBits(plan.xDirect(y), plan.sourceMask));
-    }
+    plan.rowTake.resize(std::size_t{1} << std::popcount(rowMask));
+    for (std::uint64_t r = 0; r < plan.rowTake.size(); ++r)
+        plan.rowTake[r] = static_cast<std::uint32_t>(packBits(plan.xDirect(expandBits(r, rowMask)), plan.sourceMask));
+    plan.columnTake.resize(std::size_t{1} << plan.rowBits);
+    for (std::uint64_t i = 0; i < plan.columnTake.size(); ++i)
+        plan.columnTake[i] = static_cast<std::uint32_t>(packBits(plan.xDirect(i), plan.sourceMask));
     // Destination bits wired straight to the tile buffer's own low bits move together.
-    const auto movesTogether = [&](int q) {
-        for (std::uint64_t t = 0; t < plan.take.size(); ++t)
-            if (plan.take[t] != plan.take[t & ~lowMask(q)] + (t & lowMask(q)))
-                return false;
-        return true;
-    };
-    while (plan.blockBits < plan.rowBits && movesTogether(plan.blockBits + 1))
+    while (plan.blockBits < plan.rowBits &&
+           plan.columnTake[std::size_t{1} << plan.blockBits] == std::uint32_t{1} << plan.blockBits)
         ++plan.blockBits;
 
     plan.chunkMask = plan.tileMask;
@@ -254,77 +257,293 @@ TilePlan makePlan(std::span<const int> pins, int lines, int unitShift)
     return plan;
 }
 
+// A block buffer from whole huge pages where the system gives them: a fresh
+// heap block of a few MiB costs more in page faults than its permutation.
+class BlockBuffer {
+public:
+    explicit BlockBuffer(std::size_t bytes)
+    {
+        constexpr std::size_t kHugePage = std::size_t{2} << 20;
+        mapped_ = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) {
+            mapped_ = 0;
+            heap_.resize(bytes);
+            data_ = heap_.data();
+            return;
+        }
+#ifdef MADV_HUGEPAGE
+        ::madvise(p, mapped_, MADV_HUGEPAGE);
+#endif
+        data_ = static_cast<std::uint8_t*>(p);
+    }
+    ~BlockBuffer()
+    {
+        if (mapped_ != 0)
+            ::munmap(data_, mapped_);
+    }
+    BlockBuffer(const BlockBuffer&) = delete;
+    BlockBuffer& operator=(const BlockBuffer&) = delete;
+    std::uint8_t* data() const { return data_; }
+
+private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t mapped_ = 0;
+    std::vector<std::uint8_t> heap_;
+};
+
+// The buffers one thread permutes a tile through: its source runs, then its
+// destination rows; both stay in L1, so that the rows reach the block as
+// whole lines.
+struct TileBuffers {
+    explicit TileBuffers(std::size_t tileBytes) : runs(tileBytes), rows(tileBytes) {}
+    std::vector<std::uint8_t> runs;
+    std::vector<std::uint8_t> rows;
+};
+
+// Fills the block of the chunk whose destination bits outside the chunk are yc.
 template <typename T>
-bool permuteTiles(const TilePlan& plan, std::span<const std::uint8_t> source, std::uint64_t imageBytes,
-                  io::AtomicOutput& image, ProgressTicker& ticker)
+void fillChunk(const TilePlan& plan, std::span<const std::uint8_t> source, std::uint64_t yc, std::uint8_t* block,
+               TileBuffers& buffers)
 {
     constexpr std::size_t E = sizeof(T);
     const std::uint64_t sourceBytes = source.size();
     const std::uint8_t* const src = source.data();
     const std::uint64_t tilesOfChunk = plan.chunkMask & ~plan.tileMask;
-    const std::uint64_t chunks = lowMask(plan.bits) & ~plan.chunkMask;
     const std::size_t runBytes = E << plan.runBits;
     const std::size_t rowElements = std::size_t{1} << plan.rowBits;
+    const std::size_t rowBytes = rowElements * E;
     const std::size_t blockElements = std::size_t{1} << plan.blockBits;
-    const std::size_t pieceBytes = E << plan.pieceBits;
-    const std::uint64_t tileBytes = E * plan.take.size();
-    std::vector<std::uint8_t> block(E << std::popcount(plan.chunkMask));
-    std::vector<std::uint8_t> tileBuffer(static_cast<std::size_t>(tileBytes));
-    std::uint8_t* const tile = tileBuffer.data();
-    std::uint64_t done = 0;
+    const std::uint32_t* const columnTake = plan.columnTake.data();
+    std::uint8_t* const runs = buffers.runs.data();
+    std::uint8_t* const rows = buffers.rows.data();
 
-    for (std::uint64_t yc = 0; yc * E < imageBytes;) {
-        for (std::uint64_t o = 0;;) {
-            const std::uint64_t x0 = plan.xOf(yc | o);
-            std::uint8_t* const at = block.data() + packBits(o, plan.chunkMask) * E;
-            if (x0 * E >= sourceBytes) {
-                // No source unit reaches this tile: erased EPROM.
-                for (const std::uint64_t row : plan.rowAt)
-                    std::memset(at + row * E, 0xFF, rowElements * E);
-            } else {
-                const bool whole = ((x0 | plan.sourceMask) + 1) * E <= sourceBytes;
-                for (std::size_t j = 0; j < plan.runX.size(); ++j) {
-                    const std::uint64_t begin = (x0 | plan.runX[j]) * E;
-                    std::uint8_t* const to = tile + j * runBytes;
-                    if (whole || begin + runBytes <= sourceBytes) {
-                        std::memcpy(to, src + begin, runBytes);
-                    } else {
-                        // The end of the source: what is there, then the erased value.
-                        const std::size_t have = begin < sourceBytes ? static_cast<std::size_t>(sourceBytes - begin) : 0;
-                        if (have > 0)
-                            std::memcpy(to, src + begin, have);
-                        std::memset(to + have, 0xFF, runBytes - have);
-                    }
-                }
-                const std::uint16_t* take = plan.take.data();
-                for (const std::uint64_t row : plan.rowAt) {
-                    std::uint8_t* const d = at + row * E;
-                    if (blockElements == 1) {
-                        for (std::size_t i = 0; i < rowElements; ++i)
-                            std::memcpy(d + i * E, tile + std::size_t{take[i]} * E, E);
-                    } else {
-                        for (std::size_t i = 0; i < rowElements; i += blockElements)
-                            std::memcpy(d + i * E, tile + std::size_t{take[i]} * E, blockElements * E);
-                    }
-                    take += rowElements;
+    for (std::uint64_t o = 0;;) {
+        const std::uint64_t x0 = plan.xOf(yc | o);
+        std::uint8_t* const at = block + packBits(o, plan.chunkMask) * E;
+        if (x0 * E >= sourceBytes) {
+            // No source unit reaches this tile: erased EPROM.
+            for (const std::uint64_t row : plan.rowAt)
+                std::memset(at + row * E, 0xFF, rowBytes);
+        } else {
+            const bool whole = ((x0 | plan.sourceMask) + 1) * E <= sourceBytes;
+            for (std::size_t j = 0; j < plan.runX.size(); ++j) {
+                const std::uint64_t begin = (x0 | plan.runX[j]) * E;
+                std::uint8_t* const to = runs + j * runBytes;
+                if (whole || begin + runBytes <= sourceBytes) {
+                    std::memcpy(to, src + begin, runBytes);
+                } else {
+                    // The end of the source: what is there, then the erased value.
+                    const std::size_t have = begin < sourceBytes ? static_cast<std::size_t>(sourceBytes - begin) : 0;
+                    if (have > 0)
+                        std::memcpy(to, src + begin, have);
+                    std::memset(to + have, 0xFF, runBytes - have);
                 }
             }
-            done += tileBytes;
-            if (!ticker.tick(std::min(done, imageBytes)))
-                return false;
-            if (o == tilesOfChunk)
-                break;
-            o = nextSubset(o, tilesOfChunk);
+            for (std::size_t r = 0; r < plan.rowTake.size(); ++r) {
+                const std::uint8_t* const in = runs + std::size_t{plan.rowTake[r]} * E;
+                std::uint8_t* const d = rows + r * rowBytes;
+                if (blockElements == 1 && std::endian::native == std::endian::little) {
+                    // Eight bytes assembled, then one store: single small stores
+                    // between the scattered loads run at a third of the speed.
+                    constexpr std::size_t perWord = 8 / E;
+                    for (std::size_t i = 0; i < rowElements; i += perWord) {
+                        std::uint64_t word = 0;
+                        for (std::size_t k = 0; k < perWord; ++k) {
+                            T v;
+                            std::memcpy(&v, in + std::size_t{columnTake[i + k]} * E, E);
+                            word |= std::uint64_t{v} << (8 * E * k);
+                        }
+                        std::memcpy(d + i * E, &word, 8);
+                    }
+                } else {
+                    for (std::size_t i = 0; i < rowElements; i += blockElements)
+                        std::memcpy(d + i * E, in + std::size_t{columnTake[i]} * E, blockElements * E);
+                }
+            }
+            for (std::size_t r = 0; r < plan.rowAt.size(); ++r)
+                std::memcpy(at + plan.rowAt[r] * E, rows + r * rowBytes, rowBytes);
         }
-        for (std::size_t p = 0; p < plan.pieceY.size(); ++p) {
-            const std::uint64_t offset = (yc | plan.pieceY[p]) * E;
-            if (offset < imageBytes)
-                image.writeAt(offset, std::span(block.data() + p * pieceBytes,
-                                                static_cast<std::size_t>(std::min<std::uint64_t>(pieceBytes, imageBytes - offset))));
-        }
-        if (yc == chunks)
+        if (o == tilesOfChunk)
             break;
-        yc = nextSubset(yc, chunks);
+        o = nextSubset(o, tilesOfChunk);
+    }
+}
+
+constexpr std::size_t kWriteStep = 256 * 1024;       // progress is told per write of this much
+constexpr std::uint64_t kThreadedFrom = 8ull << 20;  // images from here on are permuted on worker threads
+constexpr unsigned kMostWorkers = 4;
+
+// The chunks of an image in destination order and how they reach the file.
+template <typename T>
+class ChunkWriter {
+public:
+    ChunkWriter(const TilePlan& plan, std::uint64_t imageBytes, io::AtomicOutput& image, ProgressTicker& ticker)
+        : plan_(plan), imageBytes_(imageBytes), image_(image), ticker_(ticker),
+          outer_(lowMask(plan.bits) & ~plan.chunkMask)
+    {
+        // Chunk starts grow with their index; those at or past the image's
+        // end (an 8-bit image shorter than the memory) hold nothing of it.
+        std::uint64_t low = 0;
+        std::uint64_t high = std::uint64_t{1} << std::popcount(outer_);
+        while (low < high) {
+            const std::uint64_t mid = low + (high - low) / 2;
+            if (chunkStart(mid) * sizeof(T) < imageBytes)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        count_ = low;
+    }
+    std::uint64_t count() const { return count_; }
+    std::uint64_t chunkStart(std::uint64_t index) const { return expandBits(index, outer_); }
+    std::size_t blockBytes() const { return sizeof(T) << std::popcount(plan_.chunkMask); }
+
+    // Writes the block of chunk `index`; false when the callback asked to stop.
+    bool write(std::uint64_t index, const std::uint8_t* block)
+    {
+        constexpr std::size_t E = sizeof(T);
+        const std::size_t pieceBytes = E << plan_.pieceBits;
+        const std::uint64_t yc = chunkStart(index);
+        for (std::size_t p = 0; p < plan_.pieceY.size(); ++p) {
+            const std::uint64_t offset = (yc | plan_.pieceY[p]) * E;
+            if (offset >= imageBytes_)
+                continue;
+            const std::uint64_t length = std::min<std::uint64_t>(pieceBytes, imageBytes_ - offset);
+            for (std::uint64_t part = 0; part < length; part += kWriteStep) {
+                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kWriteStep, length - part));
+                image_.writeAt(offset + part, std::span(block + p * pieceBytes + part, n));
+                written_ += n;
+                if (!ticker_.tick(written_))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    const TilePlan& plan_;
+    std::uint64_t imageBytes_;
+    io::AtomicOutput& image_;
+    ProgressTicker& ticker_;
+    std::uint64_t outer_;
+    std::uint64_t count_ = 0;
+    std::uint64_t written_ = 0;
+};
+
+// Worker threads fill the blocks of the chunks while this thread writes them
+// in order: the permutation costs more than the write, and the chunks are
+// independent. Worker w takes chunks w, w + W, ... into slot chunk % slots.
+template <typename T>
+class ChunkPipeline {
+public:
+    ChunkPipeline(const TilePlan& plan, std::span<const std::uint8_t> source, ChunkWriter<T>& writer, unsigned workers)
+        : plan_(plan), source_(source), writer_(writer), workers_(workers), slots_(2 * workers),
+          blocks_(writer.blockBytes() * slots_.size())
+    {
+        const std::size_t tileBytes = sizeof(T) << std::popcount(plan.tileMask);
+        for (std::size_t k = 0; k < slots_.size(); ++k)
+            slots_[k].block = blocks_.data() + k * writer.blockBytes();
+        buffers_.reserve(workers);
+        for (unsigned w = 0; w < workers; ++w)
+            buffers_.emplace_back(tileBytes);
+        threads_.reserve(workers);
+        for (unsigned w = 0; w < workers; ++w)
+            threads_.emplace_back([this, w] { work(w); });
+    }
+    ~ChunkPipeline() { finish(); }
+    ChunkPipeline(const ChunkPipeline&) = delete;
+    ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+
+    bool run()
+    {
+        for (std::uint64_t c = 0; c < writer_.count(); ++c) {
+            Slot& slot = slots_[c % slots_.size()];
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return slot.chunk == c; });
+            }
+            if (!writer_.write(c, slot.block))
+                return false;
+            {
+                std::lock_guard lock(mutex_);
+                slot.chunk = kFree;
+                consumed_ = c + 1;
+            }
+            changed_.notify_all();
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+    struct Slot {
+        std::uint8_t* block = nullptr;
+        std::uint64_t chunk = kFree;   // the chunk whose block it holds
+    };
+
+    void work(unsigned w)
+    {
+        for (std::uint64_t c = w; c < writer_.count(); c += workers_) {
+            Slot& slot = slots_[c % slots_.size()];
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || c < consumed_ + slots_.size(); });
+                if (stop_)
+                    return;
+            }
+            fillChunk<T>(plan_, source_, writer_.chunkStart(c), slot.block, buffers_[w]);
+            {
+                std::lock_guard lock(mutex_);
+                slot.chunk = c;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    void finish()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+        threads_.clear();
+    }
+
+    const TilePlan& plan_;
+    std::span<const std::uint8_t> source_;
+    ChunkWriter<T>& writer_;
+    unsigned workers_;
+    std::vector<Slot> slots_;
+    BlockBuffer blocks_;
+    std::vector<TileBuffers> buffers_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t consumed_ = 0;
+    bool stop_ = false;
+};
+
+template <typename T>
+bool permuteTiles(const TilePlan& plan, std::span<const std::uint8_t> source, std::uint64_t imageBytes,
+                  io::AtomicOutput& image, ProgressTicker& ticker)
+{
+    ChunkWriter<T> writer(plan, imageBytes, image, ticker);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto workers = static_cast<unsigned>(std::min<std::uint64_t>({kMostWorkers, cores - 1, writer.count()}));
+    if (imageBytes >= kThreadedFrom && workers >= 2) {
+        ChunkPipeline<T> pipeline(plan, source, writer, workers);
+        return pipeline.run();
+    }
+    const BlockBuffer block(writer.blockBytes());
+    TileBuffers buffers(sizeof(T) << std::popcount(plan.tileMask));
+    for (std::uint64_t c = 0; c < writer.count(); ++c) {
+        fillChunk<T>(plan, source, writer.chunkStart(c), block.data(), buffers);
+        if (!writer.write(c, block.data()))
+            return false;
     }
     return true;
 }

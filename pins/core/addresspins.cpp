@@ -172,7 +172,7 @@ struct TilePlan {
 };
 
 constexpr int kLineShift = 6;    // 64-byte cache lines
-constexpr int kTileShift = 13;   // tile buffer bytes: it and its table stay in L1 and L2
+constexpr int kTileShift = 13;   // tile buffer bytes: both buffers of a tile stay in L1
 constexpr int kChunkShift = 21;  // output block bytes
 
 TilePlan makePlan(std::span<const int> pins, int lines, int unitShift)
@@ -264,31 +264,35 @@ public:
     explicit BlockBuffer(std::size_t bytes)
     {
         constexpr std::size_t kHugePage = std::size_t{2} << 20;
-        mapped_ = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        // One huge page more, to start on a huge-page boundary.
+        void* p = ::mmap(nullptr, whole + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) {
-            mapped_ = 0;
             heap_.resize(bytes);
             data_ = heap_.data();
             return;
         }
+        base_ = p;
+        mapped_ = whole + kHugePage;
+        const auto address = reinterpret_cast<std::uintptr_t>(p);
+        data_ = static_cast<std::uint8_t*>(p) + ((kHugePage - address % kHugePage) % kHugePage);
 #ifdef MADV_HUGEPAGE
-        ::madvise(p, mapped_, MADV_HUGEPAGE);
+        ::madvise(data_, whole, MADV_HUGEPAGE);
 #endif
-        data_ = static_cast<std::uint8_t*>(p);
     }
     ~BlockBuffer()
     {
-        if (mapped_ != 0)
-            ::munmap(data_, mapped_);
+        if (base_ != nullptr)
+            ::munmap(base_, mapped_);
     }
     BlockBuffer(const BlockBuffer&) = delete;
     BlockBuffer& operator=(const BlockBuffer&) = delete;
     std::uint8_t* data() const { return data_; }
 
 private:
-    std::uint8_t* data_ = nullptr;
+    void* base_ = nullptr;
     std::size_t mapped_ = 0;
+    std::uint8_t* data_ = nullptr;
     std::vector<std::uint8_t> heap_;
 };
 
@@ -448,8 +452,13 @@ public:
         for (unsigned w = 0; w < workers; ++w)
             buffers_.emplace_back(tileBytes);
         threads_.reserve(workers);
-        for (unsigned w = 0; w < workers; ++w)
-            threads_.emplace_back([this, w] { work(w); });
+        try {
+            for (unsigned w = 0; w < workers; ++w)
+                threads_.emplace_back([this, w] { work(w); });
+        } catch (...) {
+            finish();   // the threads already started must not outlive their pipeline
+            throw;
+        }
     }
     ~ChunkPipeline() { finish(); }
     ChunkPipeline(const ChunkPipeline&) = delete;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
+#include <random>
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
@@ -39,6 +40,16 @@ std::vector<int> fewLinesCrossed(int count, int lines)
     std::iota(pins.begin(), pins.end(), 0);
     std::swap(pins[static_cast<std::size_t>(lines - 1)], pins[static_cast<std::size_t>(lines - 2)]);
     std::swap(pins[12], pins[static_cast<std::size_t>(lines - 3)]);
+    return pins;
+}
+
+// Every line on a line drawn at random (a fixed seed, so runs compare).
+std::vector<int> linesShuffled(int count, int lines)
+{
+    std::vector<int> pins(static_cast<std::size_t>(count));
+    std::iota(pins.begin(), pins.end(), 0);
+    std::mt19937 rng(20240601u);
+    std::shuffle(pins.begin(), pins.begin() + lines, rng);
     return pins;
 }
 
@@ -91,6 +102,8 @@ int main()
         bench::report("8-bit address permutation into 64 MB, lines crossed", runAddress(r, 5), cp64, 2.0);
         r.pins = linesReversed(30, 26);
         bench::report("8-bit address permutation into 64 MB, all reversed", runAddress(r, 5), cp64, 2.0);
+        r.pins = linesShuffled(30, 26);
+        bench::report("8-bit address permutation into 64 MB, random", runAddress(r, 5), cp64, 2.0);
     }
     std::error_code ec;
     fs::remove(source64, ec);
@@ -109,6 +122,9 @@ int main()
         std::printf("peak resident set: %ld MiB (the source's mapped pages count in it)\n", peakRssMiB());
         r.pins = linesReversed(29, 29);
         bench::report("16-bit address permutation into 1 GB, all reversed", runAddress(r, 3), cp1G, 0);
+        std::printf("peak resident set: %ld MiB\n", peakRssMiB());
+        r.pins = linesShuffled(29, 29);
+        bench::report("16-bit address permutation into 1 GB, random", runAddress(r, 3), cp1G, 0);
         std::printf("peak resident set: %ld MiB\n", peakRssMiB());
         fs::remove(source1G, ec);
     }

@@ -3,10 +3,10 @@
 // word whose bytes keep their order) goes to destination address y, where bit
 // k of y is bit s(k) of x and s(k) is the line chosen for address pin k.
 //
-// The image is produced in destination order from a read-only mapping of the
-// source, one reused block at a time, so a 1 GB memory image never needs a
-// 1 GB heap buffer unless the wiring itself scatters every source cache line
-// over the whole memory.
+// The image is produced from a read-only mapping of the source in small tiles
+// that read and write whole cache lines whatever the wiring, gathered into a
+// few reused blocks that go to the file as pieces; so a 1 GB memory image
+// never needs a 1 GB buffer, even with every line reversed.
 
 #include "pins/core/memsizes.h"
 #include "pins/core/pinmap.h"

@@ -176,7 +176,9 @@ struct WiringCase {
     AddressWidth width;
     int sizeIndex;
     std::uint64_t sourceBytes;
-    int kind;   // 0 identity, 1 reversed, 2 random, 3 random above a kept low part, 4 only the top lines swapped
+    // 0 identity, 1 reversed, 2 random, 3 random above a kept low part, 4 only
+    // the top lines swapped, 5 the lowest six kept and the rest reversed
+    int kind;
 };
 
 class AddressWiringTest : public ::testing::TestWithParam<WiringCase> {};
@@ -191,6 +193,7 @@ std::vector<int> wiringOf(const WiringCase& c)
     case 2: std::shuffle(pins.begin(), pins.begin() + lines, rng); break;
     case 3: std::shuffle(pins.begin() + 2, pins.begin() + lines, rng); break;
     case 4: std::swap(pins[static_cast<std::size_t>(lines - 1)], pins[static_cast<std::size_t>(lines - 3)]); break;
+    case 5: std::reverse(pins.begin() + 6, pins.begin() + lines); break;
     default: break;
     }
     return pins;
@@ -235,8 +238,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddressWiringTest, ::testing::Values(
     WiringCase{"Word4M_Random_Full", AddressWidth::Bits16, 11, 4u << 20, 2},
     WiringCase{"Word4M_KeptLow_Odd", AddressWidth::Bits16, 11, (2u << 20) + 7, 3},
     WiringCase{"Word4M_TopSwapped_Part", AddressWidth::Bits16, 11, (3u << 20) + 2, 4},
-    WiringCase{"Word4M_Identity_Odd", AddressWidth::Bits16, 11, (1u << 20) + 1, 0}),
+    WiringCase{"Word4M_Identity_Odd", AddressWidth::Bits16, 11, (1u << 20) + 1, 0},
+    // Images of 8 MiB and more are permuted on worker threads, chunk by chunk.
+    WiringCase{"Byte16M_Reversed_Full", AddressWidth::Bits8, 13, 16u << 20, 1},
+    WiringCase{"Byte16M_Random_Odd", AddressWidth::Bits8, 13, (11u << 20) + 3, 2},
+    WiringCase{"Byte16M_Identity_Part", AddressWidth::Bits8, 13, (9u << 20) + 5, 0},
+    WiringCase{"Byte16M_TopSwapped_Part", AddressWidth::Bits8, 13, (13u << 20) + 1, 4},
+    WiringCase{"Word16M_Reversed_Odd", AddressWidth::Bits16, 13, (5u << 20) + 1, 1},
+    WiringCase{"Word16M_KeptLow_Full", AddressWidth::Bits16, 13, 16u << 20, 3},
+    WiringCase{"Word16M_Random_Small", AddressWidth::Bits16, 13, 4097, 2},
+    // Rows copied in runs of several elements, then crossed.
+    WiringCase{"Byte4M_KeptSix_Odd", AddressWidth::Bits8, 11, (3u << 20) + 9, 5},
+    WiringCase{"Word16M_KeptSix_Part", AddressWidth::Bits16, 13, (10u << 20) + 6, 5}),
     [](const auto& info) { return info.param.name; });
+
+TEST(AddressPermutation, ManyRandomWiringsMatchTheRule)
+{
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 48; ++round) {
+        const AddressWidth width = round % 2 == 0 ? AddressWidth::Bits8 : AddressWidth::Bits16;
+        const int sizeIndex = static_cast<int>(rng() % 8);
+        const int lines = addressLineCount(width, sizeIndex);
+        std::vector<int> pins = identityPins(width, sizeIndex);
+        // Sometimes a kept low part, so that every element width is reached.
+        const int kept = static_cast<int>(rng() % 5);
+        std::shuffle(pins.begin() + kept, pins.begin() + lines, rng);
+        const std::uint64_t memory = memorySizeBytes(sizeIndex);
+        const std::uint64_t size = round % 3 == 0 ? memory : rng() % (memory + 1);
+        test::TempDir dir;
+        const Bytes source = test::patternBytes(size, static_cast<std::uint32_t>(round));
+        const RunOutput run = runOn(dir, source, request(width, sizeIndex, pins));
+        ASSERT_EQ(run.result.outcome, PinRunOutcome::Done) << round;
+        ASSERT_EQ(run.image, referenceImage(width, sizeIndex, pins, source)) << round;
+    }
+}
 
 // --- Checks that stop the run before anything is written ---
 
@@ -335,13 +370,22 @@ TEST(AddressPermutation, ReplacesTheOtherTabsOutputs)
     EXPECT_EQ(second.files.size(), 3u);
 }
 
-TEST(AddressPermutation, StopWritesNothingAndProgressEnds)
+struct StopCase {
+    const char* name;
+    int sizeIndex;               // 16-bit memory
+    std::uint64_t sourceBytes;
+};
+
+class AddressStopTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(AddressStopTest, StopWritesNothingAndProgressEnds)
 {
+    const auto& c = GetParam();
     test::TempDir dir;
-    const Bytes source = test::patternBytes(1u << 20);
-    const auto pins = wiringOf({"", AddressWidth::Bits16, 10, 0, 2});
+    const Bytes source = test::patternBytes(c.sourceBytes);
+    const auto pins = wiringOf({"", AddressWidth::Bits16, c.sizeIndex, 0, 2});
     int calls = 0;
-    const RunOutput stopped = runOn(dir, source, request(AddressWidth::Bits16, 10, pins),
+    const RunOutput stopped = runOn(dir, source, request(AddressWidth::Bits16, c.sizeIndex, pins),
                               [&](std::uint64_t, std::uint64_t) { return ++calls < 3; });
     EXPECT_EQ(stopped.result.outcome, PinRunOutcome::Stopped);
     EXPECT_EQ(calls, 3);
@@ -350,7 +394,7 @@ TEST(AddressPermutation, StopWritesNothingAndProgressEnds)
     std::uint64_t last = 0;
     std::uint64_t seenTotal = 0;
     bool ordered = true;
-    const RunOutput done = runOn(dir, source, request(AddressWidth::Bits16, 10, pins), [&](std::uint64_t d, std::uint64_t t) {
+    const RunOutput done = runOn(dir, source, request(AddressWidth::Bits16, c.sizeIndex, pins), [&](std::uint64_t d, std::uint64_t t) {
         ordered = ordered && d >= last;
         last = d;
         seenTotal = t;
@@ -358,9 +402,16 @@ TEST(AddressPermutation, StopWritesNothingAndProgressEnds)
     });
     EXPECT_EQ(done.result.outcome, PinRunOutcome::Done);
     EXPECT_TRUE(ordered);
-    EXPECT_EQ(last, 2u << 20);
-    EXPECT_EQ(seenTotal, 2u << 20);
+    EXPECT_EQ(last, memorySizeBytes(c.sizeIndex));
+    EXPECT_EQ(seenTotal, memorySizeBytes(c.sizeIndex));
+    EXPECT_EQ(done.image, referenceImage(AddressWidth::Bits16, c.sizeIndex, pins, source));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddressStopTest, ::testing::Values(
+    StopCase{"OneThread2M", 10, 1u << 20},
+    // A stop while worker threads fill blocks ahead of the writes.
+    StopCase{"Workers16M", 13, 9u << 20}),
+    [](const auto& info) { return info.param.name; });
 
 // --- The map text ---
 

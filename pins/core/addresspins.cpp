@@ -575,11 +575,7 @@ bool writeImage(std::span<const int> pins, int lines, int unitShift, std::span<c
 
 PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn& progress)
 {
-    PinRunResult result;
-    const std::string sourceText = displayPath(request.source);
-    const std::string imageName = taggedImageName(sourceText, request.tag);
-    result.imagePath = pathFromUtf8(imageName);
-    result.mapPath = pathFromUtf8(mapNameFor(imageName, " A-MAP.TXT"));
+    PinRunResult result = namedRunResult(request.source, request.tag, " A-MAP.TXT");
 
     if (!io::fileExists(request.source)) {
         result.outcome = PinRunOutcome::MissingSource;
@@ -612,7 +608,7 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
     ticker.finish(imageBytes);
     result.imageSize = image.written();
     image.commit();
-    writeMapText(result.mapPath, addressMapLines(request, imageName));
+    writeMapText(result.mapPath, addressMapLines(request, displayPath(result.imagePath)));
     return result;
 }
 

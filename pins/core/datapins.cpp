@@ -161,11 +161,7 @@ std::vector<std::string> dataMapLines(DataWidth width, std::span<const int> pins
 
 PinRunResult permuteDataLines(const DataRequest& request, const ProgressFn& progress)
 {
-    PinRunResult result;
-    const std::string sourceText = displayPath(request.source);
-    const std::string imageName = taggedImageName(sourceText, request.tag);
-    result.imagePath = pathFromUtf8(imageName);
-    result.mapPath = pathFromUtf8(mapNameFor(imageName, " D-MAP.TXT"));
+    PinRunResult result = namedRunResult(request.source, request.tag, " D-MAP.TXT");
 
     result.outcome = checkDataPins(request.width, request.pins);
     if (result.outcome != PinRunOutcome::Done)
@@ -208,7 +204,7 @@ PinRunResult permuteDataLines(const DataRequest& request, const ProgressFn& prog
     }
     ticker.finish(total);
 
-    writeMapText(result.mapPath, dataMapLines(request.width, request.pins, imageName, request.dateText));
+    writeMapText(result.mapPath, dataMapLines(request.width, request.pins, displayPath(result.imagePath), request.dateText));
     result.imageSize = image.written();
     image.commit();
     return result;

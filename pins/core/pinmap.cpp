@@ -1,5 +1,6 @@
 #include "pins/core/pinmap.h"
 
+#include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "shell/helpers.h"
 
@@ -60,6 +61,15 @@ void writeMapText(const std::filesystem::path& target, const std::vector<std::st
         text += "\r\n";
     }
     io::writeFileAtomic(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+PinRunResult namedRunResult(const std::filesystem::path& source, std::string_view tag, std::string_view mapSuffix)
+{
+    PinRunResult result;
+    const std::string imageName = taggedImageName(displayPath(source), tag);
+    result.imagePath = pathFromUtf8(imageName);
+    result.mapPath = pathFromUtf8(mapNameFor(imageName, mapSuffix));
+    return result;
 }
 
 } // namespace orv::pins

@@ -52,6 +52,8 @@ std::filesystem::path pathFromUtf8(std::string_view text);
 // name beside it (" A-MAP.TXT" / " D-MAP.TXT" in place of ".bin"). UTF-8.
 std::string taggedImageName(std::string_view sourcePath, std::string_view tag);
 std::string mapNameFor(std::string_view imageName, std::string_view mapSuffix);
+// A result naming the re-wired image of `source` (with `tag`) and its map text.
+PinRunResult namedRunResult(const std::filesystem::path& source, std::string_view tag, std::string_view mapSuffix);
 
 // A pin line: prefix + number in decimal, minus sign when negative.
 std::string pinLine(std::string_view prefix, int number);

@@ -18,12 +18,22 @@ namespace {
 
 UserInterface* g_current = nullptr;
 
-QString dialogTitle(const FileDialogSpec& spec)
-{
-    return spec.title;
-}
-
 QWidget* activeParent() { return QApplication::activeWindow(); }
+
+// One file name, or empty when the user cancels. Replacing a file is the
+// tools' own rule, so the save dialog asks nothing.
+QString runFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(activeParent(), spec.title, QString(), qtFilter(spec.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!spec.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(spec.defaultExt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
 
 } // namespace
 
@@ -61,33 +71,18 @@ void QtUserInterface::errorBox(const QString& text)
 
 QStringList QtUserInterface::openFiles(const FileDialogSpec& spec)
 {
-    return QFileDialog::getOpenFileNames(activeParent(), dialogTitle(spec), QString(), qtFilter(spec.filter));
+    return QFileDialog::getOpenFileNames(activeParent(), spec.title, QString(), qtFilter(spec.filter));
 }
 
 QString QtUserInterface::openFile(const FileDialogSpec& spec)
 {
-    QFileDialog dialog(activeParent(), dialogTitle(spec), QString(), qtFilter(spec.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name that does not exist comes back too: the tools answer it themselves.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!spec.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(spec.defaultExt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    return runFileDialog(spec, QFileDialog::AcceptOpen);
 }
 
 QString QtUserInterface::saveFile(const FileDialogSpec& spec)
 {
-    QFileDialog dialog(activeParent(), dialogTitle(spec), QString(), qtFilter(spec.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // Replacing is the tools' own rule; the dialog asks nothing.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!spec.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(spec.defaultExt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    return runFileDialog(spec, QFileDialog::AcceptSave);
 }
 
 void QtUserInterface::showModal(QWidget* window)

@@ -70,7 +70,8 @@ InputFile::~InputFile()
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_))
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), position_(other.position_),
+      path_(std::move(other.path_))
 {
 }
 
@@ -81,6 +82,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
             ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         size_ = other.size_;
+        position_ = other.position_;
         path_ = std::move(other.path_);
     }
     return *this;
@@ -88,18 +90,8 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
 
 std::size_t InputFile::read(std::span<std::uint8_t> out)
 {
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd_, out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwStreamReadError();
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const std::size_t got = readAt(position_, out);
+    position_ += got;
     return got;
 }
 
@@ -127,11 +119,7 @@ std::size_t InputFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out)
     return got;
 }
 
-void InputFile::seek(std::uint64_t offset)
-{
-    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
-        throwStreamReadError();
-}
+void InputFile::seek(std::uint64_t offset) { position_ = offset; }
 
 Bytes readWholeFile(const fs::path& path)
 {

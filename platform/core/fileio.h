@@ -47,6 +47,7 @@ public:
 private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    std::uint64_t position_ = 0;   // of read(); readAt leaves it
     std::filesystem::path path_;
 };
 

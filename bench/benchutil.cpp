@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 
 namespace orv::bench {
 namespace fs = std::filesystem;
@@ -54,6 +55,9 @@ double medianMs(int runs, const std::function<void()>& body, const std::function
     for (int i = 0; i < runs; ++i) {
         if (prepare)
             prepare();
+        // Every run starts with no dirty pages waiting: otherwise the later
+        // measurements pay for the writeback of the earlier ones.
+        ::sync();
         const auto t0 = std::chrono::steady_clock::now();
         body();
         const auto t1 = std::chrono::steady_clock::now();

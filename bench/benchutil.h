@@ -14,7 +14,7 @@ namespace orv::bench {
 std::filesystem::path scratchDir();
 // Writes n bytes of a repeatable pattern (fast) to path.
 void writePatternFile(const std::filesystem::path& path, std::uint64_t n, std::uint32_t seed = 1);
-// Median wall time in milliseconds of `runs` calls; `prepare` runs untimed before each.
+// Median wall time in milliseconds of `runs` calls; `prepare` and a sync run untimed before each.
 double medianMs(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {});
 // Median time of `cp src dst` (dst removed before each run).
 double cpMs(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& destDir, int runs = 5);

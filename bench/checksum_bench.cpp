@@ -1,5 +1,7 @@
 // The batch checksum: the sum over an image in memory against a memcpy of the
-// same buffer, and the whole tab run over 8 images of 32 MiB against `cp`.
+// same buffer, and the whole tab run over 8 images of 32 MiB against `cp` of
+// the same files. The page cache drifts as gigabytes are written and removed,
+// so cp, the engine and the tab run take turns, round after round.
 #include "benchutil.h"
 
 #include "platform/appdir.h"
@@ -13,9 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -23,26 +24,37 @@
 namespace fs = std::filesystem;
 using namespace orv;
 
+namespace {
+
+void checksumAgainstMemcpy()
+{
+    std::vector<std::uint8_t> image(64u << 20), copy(64u << 20);
+    std::mt19937 rng(1);
+    for (auto& b : image)
+        b = static_cast<std::uint8_t>(rng());
+    std::memcpy(copy.data(), image.data(), image.size());   // fault both buffers in first
+    volatile std::uint16_t sink = 0;
+    const double sum = bench::medianMs(9, [&] { sink = md::MegaDriveChecksum(image); });
+    const double mem = bench::medianMs(9, [&] { std::memcpy(copy.data(), image.data(), image.size()); });
+    (void)sink;
+    std::printf("%-48s %9.2f ms   memcpy %6.2f ms   %5.2f x memcpy   goal <= 1.00  %s\n",
+                "MegaDriveChecksum, 64 MiB in memory", sum, mem, sum / mem, sum <= mem ? "ok" : "MISSED");
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-
-    const bool guiOnly = std::getenv("ORV_BENCH_GUI_ONLY") != nullptr;   // for profiling the tab run
-    if (!guiOnly) {
-        std::vector<std::uint8_t> image(64u << 20), copy(64u << 20);
-        std::mt19937 rng(1);
-        for (auto& b : image)
-            b = static_cast<std::uint8_t>(rng());
-        std::memcpy(copy.data(), image.data(), image.size());   // fault both buffers in first
-        volatile std::uint16_t sink = 0;
-        const double sum = bench::medianMs(9, [&] { sink = md::MegaDriveChecksum(image); });
-        const double mem = bench::medianMs(9, [&] { std::memcpy(copy.data(), image.data(), image.size()); });
-        (void)sink;
-        std::printf("%-48s %9.2f ms   memcpy %6.2f ms   %5.2f x memcpy   goal <= 1.00  %s\n",
-                    "MegaDriveChecksum, 64 MiB in memory", sum, mem, sum / mem, sum <= mem ? "ok" : "MISSED");
-    }
+    checksumAgainstMemcpy();
 
     const fs::path dir = bench::scratchDir();
     std::vector<fs::path> sources;
@@ -50,31 +62,17 @@ int main(int argc, char** argv)
         sources.push_back(dir / ("rom" + std::to_string(i) + ".bin"));
         bench::writePatternFile(sources.back(), 32u << 20, static_cast<std::uint32_t>(i + 1));
     }
-    const double cp = bench::cpMs(sources, dir / "cp", 5);
-
+    // Every run writes fresh copies: the previous ones are removed untimed.
     const auto removeCopies = [&] {
         for (const auto& s : sources) {
             std::error_code ec;
             fs::remove(dir / (s.stem().string() + " ( Fixed_CS ).bin"), ec);
         }
     };
-    const double engine = guiOnly ? 0 : bench::medianMs(5, [&] {
-        for (const auto& s : sources)
-            md::copyWithFixedChecksum(s, dir / (s.stem().string() + " ( Fixed_CS ).bin"), true);
-    }, removeCopies);
-    bench::report("checksum copy engine alone, 8 x 32 MiB", engine, cp, 1.25);
 
     QTemporaryDir folder;
     setProgramFolderForTests(folder.path());
-    struct TimedUi : ScriptedUserInterface {
-        double ms = 0;
-        void processEvents() override
-        {
-            const auto t0 = std::chrono::steady_clock::now();
-            ScriptedUserInterface::processEvents();
-            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        }
-    } ui;
+    ScriptedUserInterface ui;
     TForm1 form;
     auto* list = form.findChild<QListWidget*>(QStringLiteral("ListCS"));
     for (const auto& s : sources)
@@ -83,27 +81,18 @@ int main(int argc, char** argv)
     auto* run = form.findChild<QPushButton*>(QStringLiteral("BTNACTIONCS"));
     form.show();
     QApplication::processEvents();
-    // Like the cp baseline, each run writes fresh files: the old copies are removed untimed.
-    const auto removeOutputs = [&] {
-        for (const auto& s : sources) {
-            std::error_code ec;
-            fs::remove(dir / (s.stem().string() + " ( Fixed_CS ).bin"), ec);
-        }
-    };
-    const double ms = bench::medianMs(5, [&] { run->click(); }, removeOutputs);
-    bench::report("batch checksum, 8 x 32 MiB, whole tab run", ms, cp, 1.25);
-    std::printf("pump total %.1f ms over 5 runs\n", ui.ms);
-    {
-        auto* log = form.findChild<QWidget*>(QStringLiteral("LOGCSRE"));
-        const double one = bench::medianMs(21, [&] { log->update(); QApplication::processEvents(); });
-        std::printf("one pump with the log repainting: %.2f ms\n", one);
-        const double idle = bench::medianMs(21, [&] { QApplication::processEvents(); });
-        std::printf("one idle pump: %.3f ms\n", idle);
-        auto* g = form.findChild<QWidget*>(QStringLiteral("GaugeCS"));
-        const double gauge = bench::medianMs(21, [&] { g->repaint(); });
-        std::printf("one gauge repaint: %.3f ms\n", gauge);
+
+    std::vector<double> cp, engine, tab;
+    for (int round = 0; round < 7; ++round) {
+        cp.push_back(bench::cpMs(sources, dir / "cp", 1));
+        engine.push_back(bench::medianMs(1, [&] {
+            for (const auto& s : sources)
+                md::copyWithFixedChecksum(s, dir / (s.stem().string() + " ( Fixed_CS ).bin"), true);
+        }, removeCopies));
+        tab.push_back(bench::medianMs(1, [&] { run->click(); }, removeCopies));
     }
-    const double over = bench::medianMs(5, [&] { run->click(); });
-    bench::report("  the same, replacing the previous copies", over, cp, 0);
+    bench::report("checksum copy engine alone, 8 x 32 MiB", median(engine), median(cp), 1.25);
+    bench::report("batch checksum, 8 x 32 MiB, whole tab run", median(tab), median(cp), 1.25);
+    removeCopies();
     return 0;
 }

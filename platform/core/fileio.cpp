@@ -314,4 +314,17 @@ void writeFileAtomic(const fs::path& target, std::span<const std::uint8_t> data)
     out.commit();
 }
 
+bool copyRangeInChunks(AtomicOutput& out, const InputFile& in, std::uint64_t offset, std::uint64_t count,
+                       std::span<std::uint8_t> buffer, const std::function<bool(std::uint64_t)>& onChunk)
+{
+    for (std::uint64_t copied = 0; copied < count;) {
+        const std::uint64_t n = std::min<std::uint64_t>(buffer.size(), count - copied);
+        out.copyRange(in, offset + copied, n, buffer);
+        copied += n;
+        if (!onChunk(copied))
+            return false;
+    }
+    return true;
+}
+
 } // namespace orv::io

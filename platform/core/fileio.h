@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -92,6 +93,12 @@ private:
 };
 
 void writeFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> data);
+
+// Appends `count` bytes of `in` from `offset` to `out` a buffer's size at a time,
+// calling `onChunk` with the bytes copied so far after each; returns false as
+// soon as it returns false (a stop request).
+bool copyRangeInChunks(AtomicOutput& out, const InputFile& in, std::uint64_t offset, std::uint64_t count,
+                       std::span<std::uint8_t> buffer, const std::function<bool(std::uint64_t)>& onChunk);
 
 // One reusable streaming buffer size: large enough for near-copy speed, small
 // enough to stay in cache.

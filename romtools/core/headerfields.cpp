@@ -166,15 +166,13 @@ HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFie
     ProgressTicker ticker(progress, size);
     std::uint64_t done = kHeaderOffset + kHeaderSize;
     if (size > done) {
-        in.seek(done);
-        for (std::size_t n; (n = in.read(buffer)) > 0;) {
-            out.write(std::span(buffer.data(), n));
-            done += n;
-            if (!ticker.tick(done)) {
-                result.outcome = HeaderSaveOutcome::Stopped;
-                return result; // the output is discarded
-            }
+        const std::uint64_t from = done;
+        if (!io::copyRangeInChunks(out, in, from, size - from, buffer,
+                                   [&](std::uint64_t n) { return ticker.tick(from + n); })) {
+            result.outcome = HeaderSaveOutcome::Stopped;
+            return result; // the output is discarded
         }
+        done = size;
     }
     out.commit();
     ticker.finish(std::max(done, size));

@@ -116,14 +116,14 @@ JoinResult joinFiles(const std::vector<fs::path>& items, const fs::path& output,
             result.items.push_back(JoinItemOutcome::Missing);
             continue;
         }
-        io::InputFile in(item);
-        for (std::size_t n; (n = in.read(buffer)) > 0;) {
-            out.write(std::span(buffer.data(), n));
-            done += n;
-            if (!ticker.tick(done)) {
-                result.outcome = JoinOutcome::Stopped;
-                return result;
-            }
+        const io::InputFile in(item);
+        const std::uint64_t before = done;
+        if (!io::copyRangeInChunks(out, in, 0, in.size(), buffer, [&](std::uint64_t n) {
+                done = before + n;
+                return ticker.tick(done);
+            })) {
+            result.outcome = JoinOutcome::Stopped;
+            return result;
         }
         result.items.push_back(JoinItemOutcome::Joined);
     }

@@ -70,16 +70,14 @@ EqualPartsResult splitEqualParts(const fs::path& source, std::uint64_t partSize,
     std::uint64_t done = 0;
     for (std::uint64_t n = 1; n <= count; ++n) {
         io::AtomicOutput out(pathOf(equalPartName(sourceText, n)));
-        const std::uint64_t end = std::min(size, done + partSize);
-        while (done < end) {
-            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - done));
-            in.readExact(std::span(buffer.data(), want));
-            out.write(std::span(buffer.data(), want));
-            done += want;
-            if (!ticker.tick(done)) {
-                result.outcome = EqualPartsOutcome::Stopped;
-                return result;
-            }
+        const std::uint64_t start = done;
+        const std::uint64_t end = std::min(size, start + partSize);
+        if (!io::copyRangeInChunks(out, in, start, end - start, buffer, [&](std::uint64_t n) {
+                done = start + n;
+                return ticker.tick(done);
+            })) {
+            result.outcome = EqualPartsOutcome::Stopped;
+            return result;
         }
         out.commit();
         result.partCount = n;

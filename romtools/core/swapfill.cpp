@@ -120,12 +120,11 @@ FillResult fillFile(const fs::path& source, std::uint64_t targetSize, std::uint8
         result.outcome = FillOutcome::Stopped;
         return result;
     };
-    for (std::size_t n; (n = in.read(buffer)) > 0;) {
-        out.write(std::span(buffer.data(), n));
-        done += n;
-        if (!ticker.tick(done))
-            return stopped();
-    }
+    if (!io::copyRangeInChunks(out, in, 0, result.sourceSize, buffer, [&](std::uint64_t n) {
+            done = n;
+            return ticker.tick(done);
+        }))
+        return stopped();
     std::fill(buffer.begin(), buffer.end(), fillByte);
     while (done < targetSize) {
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), targetSize - done));
@@ -161,20 +160,13 @@ ExtractResult extractPart(const fs::path& source, std::uint64_t start, std::uint
     io::AtomicOutput out(result.outputPath);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
     ProgressTicker ticker(progress, partSize);
-    in.seek(start);
-    std::uint64_t done = 0;
-    while (done < partSize) {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), partSize - done));
-        in.readExact(std::span(buffer.data(), want));
-        out.write(std::span(buffer.data(), want));
-        done += want;
-        if (!ticker.tick(done)) {
-            result.outcome = ExtractOutcome::Stopped;
-            return result;
-        }
+    if (!io::copyRangeInChunks(out, in, start, partSize, buffer,
+                               [&](std::uint64_t n) { return ticker.tick(n); })) {
+        result.outcome = ExtractOutcome::Stopped;
+        return result;
     }
     out.commit();
-    ticker.finish(done);
+    ticker.finish(partSize);
     result.outcome = ExtractOutcome::Extracted;
     return result;
 }

@@ -151,11 +151,11 @@ HiLoSplitResult splitHiLo(const fs::path& source, const ProgressFn& progress)
 
     io::AtomicOutput hiOut(result.hiPath);
     io::AtomicOutput loOut(result.loPath);
-    // One buffer: the source chunk in the first half, its HI and LO bytes in
-    // the two quarters after it. The chunk is even-sized, so only the last
+    // One buffer: the source chunk, then its HI bytes (one spare for an odd
+    // last chunk), then its LO bytes. The chunk is even-sized, so only the last
     // one can leave HI a byte ahead.
     constexpr std::size_t kChunk = io::kStreamBufferSize;
-    std::vector<std::uint8_t> buffer(2 * kChunk);
+    std::vector<std::uint8_t> buffer(kChunk + (kChunk / 2 + 1) + kChunk / 2);
     std::uint8_t* const chunk = buffer.data();
     std::uint8_t* const hi = chunk + kChunk;
     std::uint8_t* const lo = hi + kChunk / 2 + 1;

@@ -1,7 +1,8 @@
 // The batch checksum: the sum over an image in memory against a memcpy of the
 // same buffer, and the whole tab run over 8 images of 32 MiB against `cp` of
 // the same files. The page cache drifts as gigabytes are written and removed,
-// so cp, the engine and the tab run take turns, round after round.
+// so cp, the engine and the tab run take turns, round after round; the tab is
+// also compared with the engine round by round.
 #include "benchutil.h"
 
 #include "platform/appdir.h"
@@ -93,6 +94,14 @@ int main(int argc, char** argv)
     }
     bench::report("checksum copy engine alone, 8 x 32 MiB", median(engine), median(cp), 1.25);
     bench::report("batch checksum, 8 x 32 MiB, whole tab run", median(tab), median(cp), 1.25);
+    // What the tab adds to the engine (log lines, gauges, pumps), from the
+    // ratios of each round, so the drift between rounds cancels out.
+    std::vector<double> overTab;
+    for (std::size_t i = 0; i < tab.size(); ++i)
+        overTab.push_back(tab[i] / engine[i]);
+    const double over = median(overTab);
+    std::printf("%-48s %9.2f x engine alone              goal <= 1.05  %s\n", "batch checksum tab run against the engine",
+                over, over <= 1.05 ? "ok" : "MISSED");
     removeCopies();
     return 0;
 }

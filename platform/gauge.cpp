@@ -1,5 +1,7 @@
 #include "platform/gauge.h"
 
+#include "platform/core/vectorstate.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -49,13 +51,21 @@ void Gauge::setProgress(qint64 value)
 {
     value_ = value;
     const int step = max_ <= 0 ? 0 : static_cast<int>(std::clamp<qint64>((value * kSteps) / max_, 0, kSteps));
-    setValue(step);   // schedules a paint for the next pump
+    // QProgressBar::setValue paints at once whenever the percentage changes,
+    // which inside an engine's loop is a paint per progress call: with updates
+    // held it only records the value, and a paint is scheduled for the next pump.
+    if (step != this->value()) {
+        setUpdatesEnabled(false);
+        setValue(step);
+        setUpdatesEnabled(true);   // schedules the paint
+    }
     // Inside a long loop no pump may come for a while: paint now, but not more
     // often than the eye can follow.
     if (isVisible() && sinceShown_.elapsed() >= 15) {
         repaint();
         sinceShown_.restart();
     }
+    clearUpperVectorState();   // a paint may have run, and the caller is usually an engine's loop
 }
 
 } // namespace orv

@@ -2,10 +2,15 @@
 
 #include "platform/gauge.h"
 #include "platform/userinterface.h"
+#include "platform/core/vectorstate.h"
 
 namespace orv {
 
-void processPendingMessages() { ui().processEvents(); }
+void processPendingMessages()
+{
+    ui().processEvents();
+    clearUpperVectorState();   // the painting just done must not slow the loop that pumped
+}
 
 bool MessagePump::pumpIfDue()
 {

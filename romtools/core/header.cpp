@@ -2,6 +2,7 @@
 
 #include "platform/core/fileio.h"
 #include "platform/core/mappedfile.h"
+#include "platform/core/vectorstate.h"
 #include "shell/helpers.h"
 
 #include <algorithm>
@@ -103,6 +104,9 @@ void ChecksumAccumulator::add(std::span<const std::uint8_t> bytes)
     std::size_t n = bytes.size();
     if (n == 0)
         return;
+    // The loop below is SSE code: whatever ran before (a repaint, a caller's
+    // string routines) may have left AVX state that would halve its speed.
+    clearUpperVectorState();
     if (pendingOdd_) {
         odd_ += p[0];
         pendingOdd_ = false;

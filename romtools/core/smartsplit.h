@@ -6,6 +6,7 @@
 // and resumes after each ROM it writes.
 
 #include "platform/core/progress.h"
+#include "romtools/core/header.h"
 
 #include <array>
 #include <cstdint>
@@ -19,16 +20,17 @@
 
 namespace orv::smartsplit {
 
-// Offsets from H, the image start of a found header (console name - 0x100).
-inline constexpr std::uint64_t kConsoleNameField = 0x100;
-inline constexpr std::size_t kConsoleNameSize = 16;
-inline constexpr std::uint64_t kDomesticNameField = 0x120;
-inline constexpr std::uint64_t kOverseasNameField = 0x150;
-inline constexpr std::size_t kGameNameSize = 48;
-inline constexpr std::uint64_t kTypeField = 0x180;
-inline constexpr std::size_t kTypeSize = 2;
-inline constexpr std::uint64_t kRomEndField = 0x1A4;   // big-endian 32-bit
-inline constexpr std::uint64_t kHeaderFieldsEnd = 0x1A8;
+// Offsets from H, the image start of a found header (console name - 0x100),
+// taken from the one table of header fields.
+inline constexpr std::uint64_t kConsoleNameField = md::kHeaderFields[0].offset;
+inline constexpr std::size_t kConsoleNameSize = md::kHeaderFields[0].size;
+inline constexpr std::uint64_t kDomesticNameField = md::kHeaderFields[2].offset;
+inline constexpr std::uint64_t kOverseasNameField = md::kHeaderFields[3].offset;
+inline constexpr std::size_t kGameNameSize = md::kHeaderFields[2].size;
+inline constexpr std::uint64_t kTypeField = md::kHeaderFields[4].offset;
+inline constexpr std::size_t kTypeSize = 2;   // the first two characters of the serial number
+inline constexpr std::uint64_t kRomEndField = md::kRomEndOffset;   // big-endian 32-bit
+inline constexpr std::uint64_t kHeaderFieldsEnd = md::kRomEndOffset + 4;
 // With the menu's header skipped every pass starts here.
 inline constexpr std::uint64_t kMenuSkipStart = 0x110;
 

@@ -605,6 +605,7 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
         result.outcome = PinRunOutcome::Stopped;
         return result;
     }
+    source.requireIntact();   // the source shrank under the run
     ticker.finish(imageBytes);
     result.imageSize = image.written();
     image.commit();

@@ -150,6 +150,15 @@ fs::path makeTempName(const fs::path& target, std::mt19937_64& rng)
     return temp;
 }
 
+// The bytes to write could not be read: they come from a mapping of a source
+// that shrank meanwhile.
+[[noreturn]] void throwWriteFailure()
+{
+    if (errno == EFAULT)
+        throwStreamReadError();
+    throwStreamWriteError();
+}
+
 } // namespace
 
 AtomicOutput::AtomicOutput(const fs::path& target) : target_(target)
@@ -200,7 +209,7 @@ void AtomicOutput::write(std::span<const std::uint8_t> data)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throwStreamWriteError();
+            throwWriteFailure();
         }
         done += static_cast<std::size_t>(n);
     }
@@ -216,7 +225,7 @@ void AtomicOutput::writeAt(std::uint64_t offset, std::span<const std::uint8_t> d
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throwStreamWriteError();
+            throwWriteFailure();
         }
         done += static_cast<std::size_t>(n);
     }

@@ -198,6 +198,7 @@ ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
         at += n;
         ticker.tick(at);
     }
+    image.requireIntact();   // the source shrank under the run
     result.newChecksum = result.size > kChecksumStart ? acc.checksum() : 0;
     writeChecksum(head, result.newChecksum);
     out.writeAt(0, head);

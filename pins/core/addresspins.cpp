@@ -590,6 +590,11 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
     if (result.outcome != PinRunOutcome::Done)
         return result;
 
+    if (writesOverSource(result, request.source)) {
+        result.outcome = PinRunOutcome::OutputIsSource;
+        return result;
+    }
+
     const io::MappedFile source(request.source, io::MappedFile::Access::Populate);
     if (source.size() > memory) {   // grown since the size check
         result.outcome = PinRunOutcome::SourceTooLarge;

@@ -42,6 +42,11 @@ bool sameFile(const fs::path& a, const fs::path& b)
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
+bool outputIsOneOf(const fs::path& output, std::span<const fs::path> inputs)
+{
+    return std::any_of(inputs.begin(), inputs.end(), [&](const fs::path& in) { return sameFile(output, in); });
+}
+
 std::uint64_t fileSize(const fs::path& path)
 {
     return InputFile(path).size();

@@ -20,6 +20,11 @@ bool fileExists(const std::filesystem::path& path);          // a regular file (
 bool isDirectory(const std::filesystem::path& path);
 // True when both names reach the same file, however they are spelled.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// True when writing `output` would replace one of `inputs`: some input is the
+// same file (device and inode), or the same name once resolved when either
+// does not exist yet. Every engine asks this before it creates an output, and
+// a list tool asks it of the sources it has still to read.
+bool outputIsOneOf(const std::filesystem::path& output, std::span<const std::filesystem::path> inputs);
 
 // The size in bytes; throws "Cannot open file" when it cannot be opened.
 std::uint64_t fileSize(const std::filesystem::path& path);

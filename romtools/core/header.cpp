@@ -172,6 +172,10 @@ ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
     io::InputFile in(source);
     ChecksumCopy result;
     result.size = in.size();
+    if (io::sameFile(target, source)) {
+        result.outcome = ChecksumCopyOutcome::OutputIsSource;
+        return result;
+    }
 
     // The header lies before the summed words: keep it aside, copy the rest,
     // then write the patched header over the front of the copy.

@@ -152,6 +152,10 @@ HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFie
 
     io::InputFile in(source);
     result.outputPath = std::filesystem::path(editedHeaderOutputName(displayPath(source), tag));
+    if (io::sameFile(result.outputPath, source)) {
+        result.outcome = HeaderSaveOutcome::OutputIsSource;
+        return result;
+    }
     io::AtomicOutput out(result.outputPath);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
 

@@ -80,6 +80,7 @@ enum class HeaderSaveOutcome {
     SourceMissing, // MS44, a carriage return and the source path
     NotHex,        // MS30; focus to the field `badField`; nothing filled up or written
     Stopped,       // the progress callback asked to stop; nothing written
+    OutputIsSource,// MS45: the copy would replace the source; nothing written
 };
 
 struct HeaderSaveResult {

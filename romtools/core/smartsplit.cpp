@@ -96,7 +96,7 @@ public:
     Run(const fs::path& input, const Options& options, const Events& events, const io::MappedFile& file,
         std::uint64_t passes)
         : options_(options), events_(events), file_(file), data_(file.bytes()), inputText_(displayPath(input)),
-          total_(passes * data_.size()), ticker_(events.progress, total_, kProgressStep)
+          total_(passes * data_.size()), ticker_(events.progress, total_, kProgressStep), input_(input)
     {
     }
 
@@ -235,6 +235,10 @@ private:
         const std::string outText = FolderWithSeparator(inputText_) + fileName;
         h.output = fs::path(std::u8string(outText.begin(), outText.end()));
         h.logLine = h.consoleName + " / " + h.typeLabel + ": " + h.endText + " = " + fileName;
+        if (io::sameFile(h.output, input_)) {
+            h.outcome = HitOutcome::OutputIsInput;
+            return report(h, start + h.romSize);
+        }
         if (!write(h.output, start, h.romSize, passBase + at))
             return kNotFound;
         counter = h.number;
@@ -277,6 +281,7 @@ private:
     std::uint64_t total_;
     ProgressTicker ticker_;
     std::array<std::vector<std::uint64_t>, kKinds.size()> later_;
+    fs::path input_;
 };
 
 } // namespace

@@ -80,6 +80,7 @@ enum class HitOutcome {
     HeaderPastEnd,      // red line, kStreamReadErrorText: the header's fields run past the end of the file
     StartsBeforeFile,   // red line, kStreamReadErrorText: the name lies before 0x100, so H would be negative
     RomPastEnd,         // red line, kStreamReadErrorText: end + 1 bytes from H are more than the file holds
+    OutputIsInput,      // red line MS45 + " " + output: the ROM's file would replace the input; not written
 };
 
 struct Hit {

@@ -136,6 +136,10 @@ FixResult fixSmsChecksum(const fs::path& source, const HeaderCheck& check)
     }
 
     result.target = fixedCopyPath(source);
+    if (io::sameFile(result.target, source)) {
+        result.outcome = FixOutcome::OutputIsSource;
+        return result;
+    }
     io::AtomicOutput out(result.target);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
     out.copyFrom(in, buffer);

@@ -76,6 +76,7 @@ enum class FixOutcome {
     Missing,          // MS44 + CR + path: the missing-file reset
     StoredMismatch,   // MS56: 0x7FFA does not hold the checked stored value; nothing written
     NoChecksum,       // MS56: the check computed no value to write; nothing written
+    OutputIsSource,   // MS45: the copy would replace the source; nothing written
 };
 
 struct FixResult {

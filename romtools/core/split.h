@@ -33,6 +33,7 @@ enum class EqualPartsOutcome {
     FileSmallerThanPart, // MS39; focus to the size field
     TooManyParts,        // more than kMaxEqualParts; no language key of its own, nothing written
     Stopped,             // the progress callback asked to stop; the parts written so far stay
+    OutputIsInput,       // MS45: a part would replace the source; nothing written
 };
 
 struct EqualPartsResult {
@@ -60,6 +61,7 @@ enum class HiLoSplitOutcome {
     Missing, // MS44; focus to the path field
     Empty,   // MS52
     Stopped, // the progress callback asked to stop; nothing written
+    OutputIsInput, // MS45: the HI or LO part would replace the source; nothing written
 };
 
 struct HiLoSplitResult {

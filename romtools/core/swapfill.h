@@ -25,6 +25,7 @@ enum class SwapOutcome {
     Missing, // error line MS46 + " " + path
     Empty,   // error line MS52 + " " + path; nothing written
     Stopped, // the progress callback asked to stop; nothing written
+    OutputIsInput, // error line MS45 + " " + path: the copy would replace the source; nothing written
 };
 
 struct SwapResult {
@@ -48,6 +49,7 @@ enum class FillOutcome {
     AlreadyThatSize,  // error line MS41: the source is exactly the target size
     LargerThanTarget, // error line MS42
     Stopped,          // the progress callback asked to stop; nothing written
+    OutputIsInput,    // error line MS45: the copy would replace the source; nothing written
 };
 
 struct FillResult {
@@ -66,6 +68,7 @@ enum class ExtractOutcome {
     PartLargerThanFile, // error line MS13
     PastEndOfFile,      // error line MS14: start + part size runs past the end
     Stopped,            // the progress callback asked to stop; nothing written
+    OutputIsInput,      // error line MS45: the copy would replace the source; nothing written
 };
 
 struct ExtractResult {

@@ -126,6 +126,10 @@ void CsBatchPage::fixOne(const QString& path, bool setRomEnd, MessagePump& pump)
             GaugeCS_->setProgress(static_cast<qint64>(done));
             return true;
         });
+    if (copy.outcome == md::ChecksumCopyOutcome::OutputIsSource) {
+        frame_->errorLine(rt("MS45"), path);
+        return;
+    }
     frame_->successLine(QStringLiteral("OK: (CS: ") + fromStd(md::checksumText(copy.oldChecksum)) +
                         QStringLiteral(" --> ") + fromStd(md::checksumText(copy.newChecksum)) + QStringLiteral(") ") +
                         path + QStringLiteral(" --> ( ") + fromStd(FileNameNoExt(toStd(path))) + QLatin1Char(' ') +

@@ -200,7 +200,10 @@ ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
         acc.add(bytes.subspan(static_cast<std::size_t>(at), n));
         out.copyRange(in, at, n, buffer);
         at += n;
-        ticker.tick(at);
+        if (!ticker.tick(at)) {
+            result.outcome = ChecksumCopyOutcome::Stopped;
+            return result;   // the output is discarded
+        }
     }
     image.requireIntact();   // the source shrank under the run
     result.newChecksum = result.size > kChecksumStart ? acc.checksum() : 0;

@@ -105,7 +105,8 @@ struct ChecksumCopy {
 };
 
 // Streams `source` into `target` with the checksum and, when asked, the ROM end
-// address patched; the source is only read. Progress counts source bytes.
+// address patched; the source is only read. Progress counts source bytes; a
+// stop writes nothing.
 // Throws PlatformError on file errors; nothing is left at `target` then.
 ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
                                    const std::filesystem::path& target, bool setRomEnd,

@@ -113,3 +113,17 @@ TEST(ChecksumCopy, PatchesOnlyTheFieldsAndLeavesTheSource)
     }
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"out.bin", "src.bin"}));
 }
+
+TEST(ChecksumCopy, StopWritesNothing)
+{
+    test::TempDir dir;
+    test::writeBytes(dir / "src.bin", test::imageWithTag(20u << 20));
+    for (const int stopAt : {1, 2}) {
+        int calls = 0;
+        const auto r = md::copyWithFixedChecksum(dir / "src.bin", dir / "out.bin", true,
+                                                 [&](std::uint64_t, std::uint64_t) { return ++calls < stopAt; });
+        EXPECT_EQ(r.outcome, md::ChecksumCopyOutcome::Stopped) << stopAt;
+        EXPECT_EQ(calls, stopAt);
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"src.bin"}) << stopAt;
+    }
+}

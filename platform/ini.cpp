@@ -147,8 +147,9 @@ int IniFile::parseNumber(const QString& text)
         v = t.toLongLong(&ok, 10);
     if (!ok || t.contains(QLatin1Char('+')) || t.contains(QLatin1Char(' ')))
         return 0;
-    const auto bits = static_cast<int>(static_cast<unsigned int>(v));
-    return negative ? -bits : bits;
+    // Negated as unsigned: "-2147483648" is the lowest value, not an overflow.
+    const auto bits = static_cast<unsigned int>(v);
+    return static_cast<int>(negative ? 0u - bits : bits);
 }
 
 int IniFile::readInt(const QString& section, const QString& key, int fallback) const

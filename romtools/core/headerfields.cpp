@@ -103,8 +103,11 @@ void padHeaderFields(HeaderFieldTexts& fields)
     }
 }
 
-std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTexts& padded)
+std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTexts& fields)
 {
+    // Padded here too, so a short text can never be read past its end.
+    HeaderFieldTexts padded = fields;
+    padHeaderFields(padded);
     std::array<std::uint8_t, kHeaderSize> bytes{};
     for (std::size_t f = 0; f < kFieldCount; ++f) {
         const HeaderField& field = kHeaderFields[f];

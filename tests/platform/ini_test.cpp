@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using orv::IniFile;
 
 namespace {
@@ -55,6 +57,7 @@ TEST(IniNumbers, DecimalHexAndAnythingElse)
     EXPECT_EQ(ini.readInt(QStringLiteral("POSITION"), QStringLiteral("NONE")), 0);
     const struct { const char* text; int value; } cases[] = {
         {"10", 10}, {"-7", -7}, {"0X1f", 31}, {"$ff", 255}, {"abc", 0}, {"", 0}, {"12abc", 0}, {"0x", 0},
+        {"-2147483648", INT_MIN}, {"-$80000000", INT_MIN}, {"-0x80000000", INT_MIN}, {"2147483647", INT_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IniFile::parseNumber(QString::fromLatin1(c.text)), c.value) << c.text;

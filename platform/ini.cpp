@@ -71,6 +71,14 @@ bool entry(const QByteArray& text, QByteArray* key, QByteArray* value)
     return true;
 }
 
+// A written name or value stays on its line: a line break in it would add
+// lines, or whole sections, to the file.
+QByteArray oneLine(QByteArray text)
+{
+    text.replace('\r', QByteArray()).replace('\n', QByteArray());
+    return text;
+}
+
 } // namespace
 
 IniFile IniFile::load(const QString& path)
@@ -161,8 +169,8 @@ int IniFile::readInt(const QString& section, const QString& key, int fallback) c
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QByteArray sec = toCp1252(section), k = toCp1252(key);
-    const QByteArray line = k + '=' + toCp1252(value);
+    const QByteArray sec = oneLine(toCp1252(section)), k = oneLine(toCp1252(key));
+    const QByteArray line = k + '=' + oneLine(toCp1252(value));
     const Found f = find(sec, k);
     if (f.lineStart >= 0) {
         content_.replace(f.lineStart, f.lineEnd - f.lineStart, line);

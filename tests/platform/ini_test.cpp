@@ -96,4 +96,25 @@ TEST(IniWrite, AddsKeysAndSections)
     EXPECT_EQ(empty.content(), QByteArray("[POSITION]\r\nTOP=1\r\n"));
 }
 
+TEST(IniWrite, LineBreaksInNamesAndValuesAddNoLines)
+{
+    // Lines: what the one entry written may add, and not more.
+    const struct { const char* name; const char* section; const char* key; const char* value; int lines; } cases[] = {
+        {"value adds a section", "A", "K", "1\r\n[EVIL]\r\nX=2", 2},
+        {"value with bare LF", "A", "K", "1\nX=2", 2},
+        {"key adds an entry", "A", "K\rX=2\n", "1", 3},
+        {"section adds an entry", "A\r\nX=2", "K", "1", 4},
+    };
+    for (const auto& c : cases) {
+        IniFile ini(QByteArray("[A]\r\nK=0\r\n"));
+        ini.writeString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        EXPECT_EQ(ini.content().count('\n'), c.lines) << c.name << ": " << ini.content().toStdString();
+        EXPECT_FALSE(ini.hasKey(QStringLiteral("A"), QStringLiteral("X"))) << c.name;
+        EXPECT_FALSE(ini.hasKey(QStringLiteral("EVIL"), QStringLiteral("X"))) << c.name;
+    }
+    IniFile ini(QByteArray("[A]\r\nK=0\r\n"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("1\r\n2"));
+    EXPECT_EQ(ini.content(), QByteArray("[A]\r\nK=12\r\n"));
+}
+
 } // namespace

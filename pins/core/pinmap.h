@@ -13,11 +13,11 @@
 namespace orv::pins {
 
 enum class PinRunOutcome {
-    Done,            // MS51 " " MS49 CR image path (CR map path on the address tabs)
-    MissingSource,   // MS44 CR the source path as typed; focus back on the path box
-    SourceTooLarge,  // MS58
-    RepeatedPins,    // MS57
-    PinWithoutLine,  // MS57 as well: a pin in use has no line (a schema with an out-of-range entry)
+    Done,            // the image (and, on the address tabs, the map text) is written
+    MissingSource,   // no file at the source path as typed
+    SourceTooLarge,  // the source is larger than the chosen memory
+    RepeatedPins,    // a pin is given to two lines
+    PinWithoutLine,  // a pin in use has no line (a schema with an out-of-range entry)
     Stopped,         // the progress callback asked to stop; nothing was written
 };
 

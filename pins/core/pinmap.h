@@ -45,12 +45,8 @@ bool hasRepeatedPins(std::span<const int> pins, int pinCount, int passOverFrom);
 // True when one of pins 0..used-1 has no line among 0..lines-1.
 bool hasPinWithoutLine(std::span<const int> pins, int used, int lines);
 
-// UTF-8 text and path conversions for names the user typed.
-std::filesystem::path pathFromUtf8(std::string_view text);
-
-// The image name (folder, name without extension, " ", tag, ".bin") and the map
-// name beside it (" A-MAP.TXT" / " D-MAP.TXT" in place of ".bin"). UTF-8.
-std::string taggedImageName(std::string_view sourcePath, std::string_view tag);
+// The map name beside an image name (" A-MAP.TXT" / " D-MAP.TXT" in place of
+// ".bin"). UTF-8.
 std::string mapNameFor(std::string_view imageName, std::string_view mapSuffix);
 // A result naming the re-wired image of `source` (with `tag`) and its map text.
 PinRunResult namedRunResult(const std::filesystem::path& source, std::string_view tag, std::string_view mapSuffix);

@@ -53,7 +53,6 @@ struct HeaderView {
 };
 // Reads only the header bytes of the file; throws PlatformError "Cannot open file".
 HeaderView readHeaderView(const std::filesystem::path& path);
-std::string romEndText(std::uint64_t fileSize);
 
 // The index of the first number field whose text holds a character of the hex
 // blacklist (HasNonHexChar), checked in table order; nullopt when none does.
@@ -71,9 +70,6 @@ std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTex
 // Writes the fields over bytes 0x100..0x1FF of an image held in memory; a
 // shorter image grows, with zero bytes before 0x100 when it ends earlier.
 void writeHeaderFields(std::vector<std::uint8_t>& image, HeaderFieldTexts fields);
-
-// The copy's name: folder + name without extension + " " + tag + ".bin".
-std::string editedHeaderOutputName(std::string_view sourcePath, std::string_view tag);
 
 enum class HeaderSaveOutcome {
     Saved,         // the copy is written at outputPath

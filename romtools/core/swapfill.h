@@ -13,9 +13,6 @@
 
 namespace orv::rom {
 
-// Folder of the source + its name without extension + " " + tag + ".bin".
-std::string taggedOutputPath(std::string_view sourcePath, std::string_view tag);
-
 // Exchanges the two bytes of every whole word of `bytes` in place; a last odd
 // byte stays where it is.
 void swapBytePairs(std::span<std::uint8_t> bytes);

@@ -5,6 +5,7 @@
 #include "pins/core/datapins.h"
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
+#include "platform/core/helpers.h"
 #include "romtools/core/compare.h"
 #include "romtools/core/header.h"
 #include "romtools/core/headerfields.h"
@@ -86,13 +87,13 @@ pins::DataRequest dataRequest(const fs::path& source)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SameFileTest, ::testing::Values(
     SameFileCase{"ByteSwap",
-        [](const fs::path& s) { return textPath(rom::taggedOutputPath(s.string(), "SW")); },
+        [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "SW")); },
         [](const fs::path& s) { return rom::byteSwapFile(s, "SW", "IN", 0xFF).outcome == rom::SwapOutcome::OutputIsInput; }},
     SameFileCase{"Fill",
-        [](const fs::path& s) { return textPath(rom::taggedOutputPath(s.string(), "FL")); },
+        [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "FL")); },
         [](const fs::path& s) { return rom::fillFile(s, 0x20000, 0xFF, "FL").outcome == rom::FillOutcome::OutputIsInput; }},
     SameFileCase{"ExtractPart",
-        [](const fs::path& s) { return textPath(rom::taggedOutputPath(s.string(), "EX")); },
+        [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "EX")); },
         [](const fs::path& s) { return rom::extractPart(s, 0, 0x100, "EX").outcome == rom::ExtractOutcome::OutputIsInput; }},
     SameFileCase{"EqualPartsLastPart",
         [](const fs::path& s) { return textPath(rom::equalPartName(s.string(), 4)); },
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, SameFileTest, ::testing::Values(
         [](const fs::path& s) { return textPath(rom::loPartName(s.string())); },
         [](const fs::path& s) { return rom::splitHiLo(s).outcome == rom::HiLoSplitOutcome::OutputIsInput; }},
     SameFileCase{"HeaderSave",
-        [](const fs::path& s) { return textPath(md::editedHeaderOutputName(s.string(), "HD")); },
+        [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "HD")); },
         [](const fs::path& s) {
             md::HeaderFieldTexts fields = md::readHeaderView(s).fields;
             return md::saveEditedHeader(s, fields, "HD").outcome == md::HeaderSaveOutcome::OutputIsSource;

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace orv::io {
+class AtomicOutput;
+}
+
 namespace orv::pins {
 
 enum class PinRunOutcome {
@@ -60,5 +64,9 @@ std::string pinLine(std::string_view prefix, int number);
 // Writes the lines, each followed by CR LF, atomically; the lines are
 // Windows-1252 bytes already.
 void writeMapText(const std::filesystem::path& target, const std::vector<std::string>& lines);
+// Writes the map text, then puts the finished image and the map in place; a
+// map that cannot be written leaves the image uncommitted too.
+void commitImageAndMap(io::AtomicOutput& image, const std::filesystem::path& mapPath,
+                       const std::vector<std::string>& lines);
 
 } // namespace orv::pins

@@ -204,3 +204,41 @@ TEST(SameFile, ListedFilesKnowTheFilesFromAnIndexOn)
 }
 
 } // namespace
+
+namespace {
+
+// A pin run whose map cannot be written commits no image either.
+struct MapFailCase {
+    const char* name;
+    std::function<pins::PinRunResult(const fs::path& source)> run;
+    const char* mapSuffix;
+    std::string tag;
+};
+
+class PinMapFailureTest : public ::testing::TestWithParam<MapFailCase> {};
+
+TEST_P(PinMapFailureTest, CommitsNeither)
+{
+    const auto& c = GetParam();
+    test::TempDir dir;
+    const fs::path source = dir / "game.bin";
+    test::writeBytes(source, test::patternBytes(0x1000));
+    const auto names = pins::namedRunResult(source, c.tag, c.mapSuffix);
+    fs::create_directory(names.mapPath);   // the map's name is taken by a folder
+    try {
+        c.run(source);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), cannotCreateText(names.mapPath));
+    }
+    EXPECT_FALSE(fs::exists(names.imagePath));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, PinMapFailureTest, ::testing::Values(
+    MapFailCase{"Address", [](const fs::path& s) { return pins::permuteAddressLines(addressRequest(s)); },
+                " A-MAP.TXT", pins::AddressRequest{}.tag},
+    MapFailCase{"Data", [](const fs::path& s) { return pins::permuteDataLines(dataRequest(s)); },
+                " D-MAP.TXT", pins::DataRequest{}.tag}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace

@@ -25,16 +25,6 @@
 namespace fs = std::filesystem;
 using namespace orv;
 
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -73,7 +63,7 @@ int main(int argc, char** argv)
     }
     if (ui.messages.size() != 7 || !ui.errors.isEmpty())
         std::fprintf(stderr, "the data-pin run failed\n");
-    bench::report("16-bit data-line permutation, 64 MiB, BTNACTIONPINS", median(tab), median(cp), 1.5);
+    bench::report("16-bit data-line permutation, 64 MiB, BTNACTIONPINS", bench::median(tab), bench::median(cp), 1.5);
     removeOutputs();
 
     // Ticks after the first have nothing new to show.
@@ -87,7 +77,7 @@ int main(int argc, char** argv)
         const auto t1 = std::chrono::steady_clock::now();
         tickUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / kTicks);
     }
-    const double tick = median(tickUs);
+    const double tick = bench::median(tickUs);
     std::printf("%-48s %9.3f us                          goal <= 50 us  %s\n", "TIMEREPROM tick, nothing changed", tick,
                 tick <= 50 ? "ok" : "MISSED");
     return 0;

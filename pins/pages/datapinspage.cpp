@@ -7,6 +7,7 @@
 #include "pins/pages/pinpictures.h"
 #include "pins/pages/pinschemafile.h"
 #include "platform/core/fileio.h"
+#include "platform/core/helpers.h"
 #include "platform/filedialog.h"
 #include "platform/gauge.h"
 #include "platform/text.h"
@@ -341,7 +342,7 @@ pins::DataRequest DataPinsPage::currentRequest() const
 
 void DataPinsPage::showMap(const pins::DataRequest& request)
 {
-    const std::string image = pins::taggedImageName(toStd(source_->path()), request.tag);
+    const std::string image = TaggedOutputName(toStd(source_->path()), request.tag);
     QStringList lines;
     for (const std::string& line : pins::dataMapLines(request.width, request.pins, image, request.dateText))
         lines << fromCp1252(QByteArray::fromStdString(line));

@@ -355,6 +355,7 @@ void DataPinsPage::BTNACTIONPINSClick()
     ctx.gauge1->setProgress(0);
     // The run works on the wiring, mode and source as they stand now, also
     // when they are changed while it lets messages through.
+    const QString typed = source_->path();
     const pins::DataRequest request = currentRequest();
     showMap(request);
     const PinRunOutcome check = pins::checkDataPins(request.width, request.pins);
@@ -373,7 +374,7 @@ void DataPinsPage::BTNACTIONPINSClick()
         ctx.userInterface().message(ctx.rt("MS51") + QLatin1Char(' ') + ctx.rt("MS49") + QLatin1Char('\r') +
                                     fromPath(result.imagePath));
     else if (result.outcome == PinRunOutcome::MissingSource)
-        ctx.userInterface().message(ctx.rt(text.key) + QLatin1Char('\r') + fromPath(request.source));
+        ctx.userInterface().message(ctx.rt(text.key) + QLatin1Char('\r') + typed);
     else if (text.key)
         ctx.userInterface().message(ctx.rt(text.key));
     if (text.focus)
@@ -384,8 +385,7 @@ void DataPinsPage::BTNSAVEDPINSClick()
 {
     const QString chosen = SaveDPINS_->saveFile();
     if (chosen.isEmpty())
-        return; // a cancelled dialog; the dialogs give no empty name otherwise
-                // (MS34)
+        return; // cancelled: the dialogs give no empty name otherwise, so MS34 never shows
     const QString file = chosen + QStringLiteral(".DPINS");
     const bool wide = EP16BITS_->isChecked();
     QList<SchemaEntry> entries{
@@ -432,7 +432,7 @@ void DataPinsPage::TIMEREPROMTimer()
         view.pins[static_cast<std::size_t>(k)] = pin(k)->currentText();
     // Five ticks a second: repaint only what changed.
     if (!shown_ || *shown_ != view) {
-        PANELEP16_->show(view);
+        PANELEP16_->showView(view);
         shown_ = view;
     }
     // A direct call of the paint handler, which acts only before the first paint.

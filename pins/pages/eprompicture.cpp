@@ -211,7 +211,7 @@ void EpromPicture::place(QLabel* label, bool leftColumn, int row)
     label->move(leftColumn ? kChipLeft - 2 - label->width() : kChipLeft + kChipWidth + 1, rowTop(row));
 }
 
-void EpromPicture::show(const EpromView& view)
+void EpromPicture::showView(const EpromView& view)
 {
     IMGEPATUAL_->setPixmap((view.wide ? IMGEP16_ : IMGEP8_)->pixmap());
     for (std::size_t i = 0; i < std::size(kLabels); ++i) {

@@ -32,7 +32,7 @@ public:
     explicit EpromPicture(QWidget* parent);
 
     // Sets the picture, the 42 captions and the colours the mode gives them.
-    void show(const EpromView& view);
+    void showView(const EpromView& view);
 
     QLabel* label(const QString& name) const;
     QComboBox* cb16() const { return CB16_; }

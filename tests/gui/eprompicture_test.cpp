@@ -97,8 +97,8 @@ private slots:
         QWidget tab;
         EpromPicture picture(&tab);
         // The tab starts in 16-bit mode, so the 8-bit layout follows a 16-bit one.
-        picture.show(viewOf(true, kIdentity));
-        picture.show(viewOf(wide, kCrossed));
+        picture.showView(viewOf(true, kIdentity));
+        picture.showView(viewOf(wide, kCrossed));
         QLabel* l = picture.label(label);
         QVERIFY(l);
         QCOMPARE(l->text(), caption);
@@ -109,7 +109,7 @@ private slots:
     {
         QWidget tab;
         EpromPicture picture(&tab);
-        picture.show(viewOf(true, kIdentity));
+        picture.showView(viewOf(true, kIdentity));
         const QLabel* left = picture.label(QStringLiteral("LBA18"));
         const QLabel* right = picture.label(QStringLiteral("LBVCC"));
         QCOMPARE(left->geometry().right() + 1, 116);
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(right->x(), 245);
         QCOMPARE(right->y(), 440);
         // A longer caption still ends at the picture.
-        picture.show(viewOf(false, kIdentity));
+        picture.showView(viewOf(false, kIdentity));
         QCOMPARE(picture.label(QStringLiteral("LBA18"))->geometry().right() + 1, 116);
     }
 
@@ -130,9 +130,9 @@ private slots:
         const auto* p8 = picture.findChild<QLabel*>(QStringLiteral("IMGEP8"));
         QCOMPARE(shown->pos(), QPoint(118, 32));
         QCOMPARE(p16->pixmap().size(), QSize(126, 432));
-        picture.show(viewOf(false, kIdentity));
+        picture.showView(viewOf(false, kIdentity));
         QCOMPARE(shown->pixmap().toImage(), p8->pixmap().toImage());
-        picture.show(viewOf(true, kIdentity));
+        picture.showView(viewOf(true, kIdentity));
         QCOMPARE(shown->pixmap().toImage(), p16->pixmap().toImage());
         QVERIFY(p16->pixmap().toImage() != p8->pixmap().toImage());
         // The background is left out: the picture's corners are transparent.
@@ -143,10 +143,10 @@ private slots:
     {
         QWidget tab;
         EpromPicture a(&tab), b(&tab);
-        a.show(viewOf(true, kCrossed));
-        b.show(viewOf(true, kIdentity));
-        b.show(viewOf(false, kIdentity));
-        b.show(viewOf(true, kCrossed));
+        a.showView(viewOf(true, kCrossed));
+        b.showView(viewOf(true, kIdentity));
+        b.showView(viewOf(false, kIdentity));
+        b.showView(viewOf(true, kCrossed));
         for (const QLabel* la : a.findChildren<QLabel*>()) {
             if (!a.label(la->objectName()))
                 continue; // the heading and the pictures

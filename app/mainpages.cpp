@@ -4,6 +4,7 @@
 #include "pagekit/toolpage.h"
 #include "pagekit/toolrun.h"
 #include "platform/userinterface.h"
+#include "pins/pages/datapinspage.h"
 #include "romtools/pages/csbatchpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
@@ -31,6 +32,8 @@ public:
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
+        // The data-pin timer calls the window's paint handler, which acts only on the first paint.
+        add(new DataPinsPage(window.tabPage(QStringLiteral("TSdata")), context, [&window] { window.FormPaint(); }));
 
         window.addLanguageListener([this] { languageLoaded(); });
     }

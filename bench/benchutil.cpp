@@ -67,6 +67,12 @@ double medianMs(int runs, const std::function<void()>& body, const std::function
     return times[times.size() / 2];
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double cpMs(const std::vector<fs::path>& sources, const fs::path& destDir, int runs)
 {
     fs::create_directories(destDir);

@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/ini.h"
+#include "platform/logpane.h"
 #include "platform/text.h"
 #include "shell/captions.h"
 #include "shell/focuscolors.h"
@@ -12,6 +13,7 @@
 #include "platform/filedialog.h"
 #include "shell/tform1.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -73,6 +75,7 @@ private slots:
     void languageChange();
     void languageChangeToTheFileInUseKeepsIt();
     void focusColours();
+    void focusColourShowsOnDropDownLists();
 };
 
 void TForm1Test::firstStartWritesEnglishFileAndWelcomesOnce()
@@ -339,6 +342,29 @@ void TForm1Test::focusColours()
     QCOMPARE(backgroundOf(box), 0x00FF00u);
     QApplication::sendEvent(other, &in);
     QCOMPARE(backgroundOf(other), backgroundOf(other));   // unlisted boxes are left alone
+}
+
+void TForm1Test::focusColourShowsOnDropDownLists()
+{
+    GuiEnv env;
+    QWidget root;
+    auto* list = new QComboBox(&root);
+    list->setObjectName(QStringLiteral("CBsample"));
+    list->resize(120, 24);
+    installFocusColors(&root, {QStringLiteral("CBsample")});
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(list, &in);
+    // Count the pixels near the focus colour in what the box paints.
+    const QImage image = list->grab().toImage();
+    const QColor want = colorFromBgr(0xF3DEC5);
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) < 40)
+                ++near;
+        }
+    QVERIFY2(near > image.width() * image.height() / 4, qPrintable(QString::number(near)));
 }
 
 ORV_GUI_TEST_MAIN(TForm1Test)

@@ -1,6 +1,9 @@
 #include "gui/addresspinstest.h"
 
+#include "app/mainpages.h"
 #include "pins/pages/addresspinspage8.h"
+#include "shell/focuscolors.h"
+#include "shell/tform1.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -104,6 +107,8 @@ private slots:
     void mapTexts_data();
     void mapTexts();
     void largeRunKeepsTheWindowAnswering();
+    void captionsAndFocusColors();
+    void firstPaintOfTheWindow();
 };
 
 void AddressPins8Test::startState()
@@ -537,6 +542,40 @@ void AddressPins8Test::largeRunKeepsTheWindowAnswering()
     }
     QCOMPARE(f.action->text(), f.rt("BT26"));
     QVERIFY(f.action->isEnabled());
+}
+
+void AddressPins8Test::captionsAndFocusColors()
+{
+    Fixture f;
+    QCOMPARE(f.control<QLabel>("LBTITLEA8")->text(), f.context.lt("TX50"));
+    QCOMPARE(f.mode16->text(), f.context.lt("TX51"));
+    QCOMPARE(f.action->text(), f.context.lt("BT26"));
+    QCOMPARE(f.control<QLabel>("Label28")->text(), QStringLiteral("ROM:"));
+    for (const char* box : {"EDTROMAD8BITS", "CBADTAM", "PINA0", "PINA29"}) {
+        QWidget* w = f.control<QWidget>(box);
+        QCOMPARE(backgroundOf(w), f.context.unfocusedColor);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &in);
+        QCOMPARE(backgroundOf(w), f.context.focusColor);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+        QCOMPARE(backgroundOf(w), f.context.unfocusedColor);
+    }
+}
+
+void AddressPins8Test::firstPaintOfTheWindow()
+{
+    test::GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    form.FormPaint();
+    auto* pina = form.control<QComboBox>(QStringLiteral("PINA10"));
+    QCOMPARE(pina->currentText(), QStringLiteral("A10"));
+    QCOMPARE(form.control<QComboBox>(QStringLiteral("PINA11"))->currentIndex(), -1);
+    auto* pin16 = form.control<QComboBox>(QStringLiteral("PIN16A10"));
+    QCOMPARE(pin16->currentText(), QStringLiteral("0"));
+    QCOMPARE(pin16->currentIndex(), 10);
+    QCOMPARE(form.control<QComboBox>(QStringLiteral("CBADD16zero"))->count(), 10);
+    QCOMPARE(form.control<QComboBox>(QStringLiteral("CBADDzero"))->count(), 11);
 }
 
 ORV_GUI_TEST_MAIN(AddressPins8Test)

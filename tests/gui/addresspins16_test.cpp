@@ -7,6 +7,7 @@
 
 using namespace orv;
 using orv::test::pinLine;
+using orv::test::upTo;
 
 namespace {
 
@@ -26,25 +27,14 @@ struct Fixture : test::AddressFixture<AddressPins16Page> {
     }
 };
 
-QList<int> upTo(int last)
+QByteArray erased(qsizetype size)
 {
-    QList<int> s;
-    for (int k = 0; k <= last; ++k)
-        s << k;
-    return s;
+    return QByteArray(size, '\xFF');
 }
 
 QByteArray schema(int size, const QList<int>& pins)
 {
-    QByteArray s = "[DEVICE]\r\nSIZE=" + QByteArray::number(size) + "\r\n[PINS]\r\n";
-    for (int k = 0; k < pins.size(); ++k)
-        s += "A" + QByteArray::number(k) + "=" + QByteArray::number(pins[k]) + "\r\n";
-    return s;
-}
-
-QByteArray erased(qsizetype size)
-{
-    return QByteArray(size, '\xFF');
+    return test::schemaText(size, nullptr, pins);
 }
 
 } // namespace
@@ -227,8 +217,7 @@ void AddressPins16Test::runs()
     QFETCH(QByteArray, source);
     QFETCH(QByteArray, image);
     Fixture f;
-    for (int k = 0; k < wiring.size(); ++k)
-        f.pin(k)->setCurrentIndex(wiring[k]);
+    f.wire(wiring);
     f.runOn(QStringLiteral("w"), source);
     QCOMPARE(f.ui().messages, QStringList{f.doneText(QStringLiteral("w"))});
     QCOMPARE(test::readAll(f.image(QStringLiteral("w"))), image);
@@ -265,14 +254,10 @@ void AddressPins16Test::refusedRuns()
     Fixture f;
     if (!schemaText.isEmpty())
         f.loadSchema(schemaText);
-    for (int k = 0; k < wiring.size(); ++k)
-        f.pin(k)->setCurrentIndex(wiring[k]);
+    f.wire(wiring);
     f.runOn(QStringLiteral("r"), test::randomBytes(sourceSize));
     QCOMPARE(f.ui().messages, QStringList{f.rt(message.toLatin1().constData())});
-    QVERIFY(!QFile::exists(f.image(QStringLiteral("r"))));
-    QVERIFY(!QFile::exists(f.map(QStringLiteral("r"))));
-    QCOMPARE(f.action->text(), f.rt("BT26"));
-    QVERIFY(f.action->isEnabled());
+    f.verifyNothingWritten(QStringLiteral("r"));
 }
 
 void AddressPins16Test::mapTexts()

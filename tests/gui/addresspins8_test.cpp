@@ -12,6 +12,7 @@
 
 using namespace orv;
 using orv::test::pinLine;
+using orv::test::upTo;
 
 namespace {
 
@@ -42,14 +43,6 @@ QList<int> identity(int lines, int pins = 30)
     return s;
 }
 
-QList<int> upTo(int last)
-{
-    QList<int> s;
-    for (int k = 0; k <= last; ++k)
-        s << k;
-    return s;
-}
-
 QStringList itemsOf(const QComboBox* box)
 {
     QStringList items;
@@ -74,10 +67,7 @@ void enter(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason)
 
 QByteArray schema(int size, const char* mode, const QList<int>& pins)
 {
-    QByteArray s = "[DEVICE]\r\nSIZE=" + QByteArray::number(size) + "\r\nMODE=" + mode + "\r\n[PINS]\r\n";
-    for (int k = 0; k < pins.size(); ++k)
-        s += "A" + QByteArray::number(k) + "=" + QByteArray::number(pins[k]) + "\r\n";
-    return s;
+    return test::schemaText(size, mode, pins);
 }
 
 } // namespace
@@ -398,8 +388,7 @@ void AddressPins8Test::runs()
     QFETCH(QByteArray, image);
     Fixture f;
     f.pickSize(index);
-    for (int k = 0; k < wiring.size(); ++k)
-        f.pin(k)->setCurrentIndex(wiring[k]);
+    f.wire(wiring);
     f.runOn(QStringLiteral("game"), source);
     QCOMPARE(f.ui().messages, QStringList{f.doneText(QStringLiteral("game"))});
     QCOMPARE(test::readAll(f.image(QStringLiteral("game"))), image);
@@ -439,8 +428,7 @@ void AddressPins8Test::refusedRunsWriteNothing()
     Fixture f;
     if (!schemaText.isEmpty())
         f.loadSchema(schemaText);
-    for (int k = 0; k < wiring.size(); ++k)
-        f.pin(k)->setCurrentIndex(wiring[k]);
+    f.wire(wiring);
     const QString path = f.env.file(QStringLiteral("game.bin"));
     if (sourceSize >= 0)
         f.put(QStringLiteral("game.bin"), test::randomBytes(sourceSize));
@@ -452,10 +440,7 @@ void AddressPins8Test::refusedRunsWriteNothing()
     const QString expected =
         message == QStringLiteral("MS44") ? f.rt("MS44") + QChar(13) + path : f.rt(message.toLatin1().constData());
     QCOMPARE(f.ui().messages, QStringList{expected});
-    QVERIFY(!QFile::exists(f.image(QStringLiteral("game"))));
-    QVERIFY(!QFile::exists(f.map(QStringLiteral("game"))));
-    QCOMPARE(f.action->text(), f.rt("BT26"));
-    QVERIFY(f.action->isEnabled());
+    f.verifyNothingWritten(QStringLiteral("game"));
     if (sourceSize >= 0)
         QCOMPARE(test::readAll(path), test::randomBytes(sourceSize));
 }
@@ -497,8 +482,7 @@ void AddressPins8Test::mapTexts()
     if (byteMode)
         f.mode16->setChecked(true);
     f.page->refresh();
-    for (int k = 0; k < wiring.size(); ++k)
-        f.pin(k)->setCurrentIndex(wiring[k]);
+    f.wire(wiring);
     f.runOn(QStringLiteral("map"), "\x01");
     const QByteArray expected = test::mapText(pinLines, f.image(QStringLiteral("map")));
     QCOMPARE(test::readAll(f.map(QStringLiteral("map"))), expected);

@@ -41,6 +41,27 @@ inline QByteArray randomBytes(qsizetype size, unsigned seed = 7)
     return b;
 }
 
+// 0, 1, ..., last.
+inline QList<int> upTo(int last)
+{
+    QList<int> s;
+    for (int k = 0; k <= last; ++k)
+        s << k;
+    return s;
+}
+
+// A schema file: [DEVICE] with SIZE (and MODE when given), then [PINS] A0 ...
+inline QByteArray schemaText(int size, const char* mode, const QList<int>& pins)
+{
+    QByteArray s = "[DEVICE]\r\nSIZE=" + QByteArray::number(size) + "\r\n";
+    if (mode)
+        s += QByteArray("MODE=") + mode + "\r\n";
+    s += "[PINS]\r\n";
+    for (int k = 0; k < pins.size(); ++k)
+        s += "A" + QByteArray::number(k) + "=" + QByteArray::number(pins[k]) + "\r\n";
+    return s;
+}
+
 template <typename Page> struct AddressFixture : TestPage<Page> {
     AddressTabNames names;
     QComboBox* size;
@@ -73,6 +94,21 @@ template <typename Page> struct AddressFixture : TestPage<Page> {
                                                         QString::number(k + 1));
     }
     int pinCount() const { return names.pinCount; }
+
+    // Pin k on line wiring[k]; the rest as they are.
+    void wire(const QList<int>& wiring)
+    {
+        for (int k = 0; k < wiring.size(); ++k)
+            pin(k)->setCurrentIndex(wiring[k]);
+    }
+    // A refused run: neither output, the button at rest.
+    void verifyNothingWritten(const QString& base) const
+    {
+        QVERIFY(!QFile::exists(image(base)));
+        QVERIFY(!QFile::exists(map(base)));
+        QCOMPARE(action->text(), this->rt("BT26"));
+        QVERIFY(action->isEnabled());
+    }
 
     // A size picked by the user (a pick from code runs no handler).
     void pickSize(int i)

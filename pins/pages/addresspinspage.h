@@ -111,7 +111,6 @@ protected:
     QPushButton* changeButton() const { return change_; }
     QComboBox* lineList() const { return lineList_; }
     QLabel* columnLabel(int k) const { return labels_[k]; }
-    QWidget* pinPanel() const { return pinPanel_; }
     int pinCount() const { return pins::addressPinCount(width_); }
     int columnsAlwaysShown() const { return pins::addressPinsAlwaysListed(width_); }
 

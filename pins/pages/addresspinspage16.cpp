@@ -63,7 +63,7 @@ AddressPins16Page::AddressPins16Page(QWidget* tab, PageContext& context)
     selectChoice(ComboNULO_, 0);
     ComboNULO_->hide();
     // The pin above the largest memory: fixed on line 29, never shown.
-    PIN16A29_ = new QComboBox(pinPanel());
+    PIN16A29_ = new QComboBox(pin(0)->parentWidget());
     PIN16A29_->setObjectName(QStringLiteral("PIN16A29"));
     PIN16A29_->addItems(zeros());
     selectChoice(PIN16A29_, 29);

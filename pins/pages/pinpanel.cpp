@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QVBoxLayout>
 
 namespace orv {
 namespace {
@@ -76,7 +77,7 @@ QPoint pinPosition(int k)
 {
     const int place = k % kPerRow;
     const bool upper = k >= kPerRow;
-    return {kMargin + (kPerRow - 1 - place) * kStep, kHeaderHeight + 6 + (upper ? 0 : kRowHeight) + 2 * kCellHeight};
+    return {kMargin + (kPerRow - 1 - place) * kStep, (upper ? 0 : kRowHeight) + 2 * kCellHeight};
 }
 
 PinColumns makePinColumns(QWidget* parent, const PinColumnsSpec& spec)
@@ -86,18 +87,26 @@ PinColumns makePinColumns(QWidget* parent, const PinColumnsSpec& spec)
     panel->setObjectName(name(spec.panel));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     fill(panel, kPanelColor);
-    panel->setMinimumSize(2 * kMargin + (kPerRow - 1) * kStep + kWidth, kHeaderHeight + 2 * kRowHeight + 12);
     out.panel = panel;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
 
     auto* header = new QLabel(panel);
     header->setObjectName(name(spec.header));
-    header->setGeometry(2, 2, 2 * kMargin + (kPerRow - 1) * kStep + kWidth - 4, kHeaderHeight);
+    header->setMinimumHeight(kHeaderHeight);
     setBold(header);
     fill(header, kHeaderColor);
+    layout->addWidget(header);
+
+    // The columns keep their places when some are hidden.
+    auto* area = new QWidget(panel);
+    area->setFixedSize(2 * kMargin + (kPerRow - 1) * kStep + kWidth, 2 * kRowHeight + 4);
+    layout->addWidget(area, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addStretch();
 
     for (int k = 0; k < spec.columns; ++k) {
         const QPoint at = pinPosition(k);
-        auto* label = new QLabel(QStringLiteral("A%1").arg(k), panel);
+        auto* label = new QLabel(QStringLiteral("A%1").arg(k), area);
         label->setObjectName(name(spec.labelPrefix) + QString::number(k + 1));
         label->setGeometry(at.x(), at.y() - 2 * kCellHeight, kWidth, kCellHeight);
         label->setAlignment(Qt::AlignCenter);
@@ -105,12 +114,12 @@ PinColumns makePinColumns(QWidget* parent, const PinColumnsSpec& spec)
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, QColor(0, 128, 0));
         label->setPalette(pal);
-        auto* arrow = new QLabel(panel);
+        auto* arrow = new QLabel(area);
         arrow->setObjectName(name(spec.arrowPrefix) + QString::number(k));
         arrow->setGeometry(at.x(), at.y() - kCellHeight, kWidth, kCellHeight);
         arrow->setAlignment(Qt::AlignCenter);
         arrow->setPixmap(downArrow());
-        auto* pin = new QComboBox(panel);
+        auto* pin = new QComboBox(area);
         pin->setObjectName(name(spec.pinPrefix) + QString::number(k));
         pin->setGeometry(at.x(), at.y(), kWidth, pin->sizeHint().height());
         out.labels << label;

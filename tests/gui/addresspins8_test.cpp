@@ -94,6 +94,7 @@ private slots:
     void runs();
     void refusedRunsWriteNothing_data();
     void refusedRunsWriteNothing();
+    void unwritableImageWritesNoMap();
     void mapTexts_data();
     void mapTexts();
     void largeRunKeepsTheWindowAnswering();
@@ -443,6 +444,20 @@ void AddressPins8Test::refusedRunsWriteNothing()
     f.verifyNothingWritten(QStringLiteral("game"));
     if (sourceSize >= 0)
         QCOMPARE(test::readAll(path), test::randomBytes(sourceSize));
+}
+
+void AddressPins8Test::unwritableImageWritesNoMap()
+{
+    Fixture f;
+    // A folder stands where the image would go.
+    QDir(f.env.dir.path()).mkdir(QStringLiteral("game ( Swapped A-pins ).bin"));
+    f.runOn(QStringLiteral("game"), "\x01\x02");
+    QCOMPARE(f.ui().errors.size(), 1);
+    QVERIFY(f.ui().messages.isEmpty());
+    QVERIFY(!QFile::exists(f.map(QStringLiteral("game"))));
+    QVERIFY(QFileInfo(f.image(QStringLiteral("game"))).isDir());
+    QCOMPARE(f.action->text(), f.rt("BT26"));
+    QVERIFY(f.action->isEnabled());
 }
 
 void AddressPins8Test::mapTexts_data()

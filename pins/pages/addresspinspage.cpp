@@ -84,16 +84,33 @@ void AddressPinsPage::buildUpperPanel(QBoxLayout* page)
     if (names_.upperPanel)
         panel->setObjectName(name(names_.upperPanel));
     auto* grid = new QGridLayout(panel);
+    buildSourceRow(panel, grid);
+    auto* row = new QHBoxLayout;
+    buildSizeAndButtons(panel, row);
+    grid->addLayout(row, 1, 0, 1, 8);
 
+    saveDialog_ = new FileDialog(name(names_.saveDialog), this);
+    const QString ext = name(names_.schemaExt);
+    loadDialog_ = new FileDialog(name(names_.loadDialog), this, ext + QLatin1Char('|') + QStringLiteral("*.") + ext);
+    loadDialog_->setDefaultExt(ext);
+    page->addWidget(panel);
+}
+
+void AddressPinsPage::buildSourceRow(QWidget* panel, QGridLayout* grid)
+{
     auto* pathLabel = new QLabel(QStringLiteral("ROM:"), panel);
     pathLabel->setObjectName(name(names_.pathLabel));
+    // The open button is the page's: a chosen name must name a file.
     source_ = new PathField(panel, context(), {.edit = names_.source, .dialog = names_.openDialog});
     auto* open = makeButton(panel, names_.open);
     onClick(open, [this] { chooseSource(); });
     grid->addWidget(pathLabel, 0, 0);
     grid->addWidget(source_->edit(), 0, 1, 1, 6);
     grid->addWidget(open, 0, 7);
+}
 
+void AddressPinsPage::buildSizeAndButtons(QWidget* panel, QHBoxLayout* row)
+{
     auto* sizeLabel = new QLabel(panel);
     sizeLabel->setObjectName(name(names_.sizeLabel));
     size_ = new QComboBox(panel);
@@ -102,15 +119,14 @@ void AddressPinsPage::buildUpperPanel(QBoxLayout* page)
         size_->addItem(QString::fromStdString(pins::memorySizeText(i)));
     size_->setMaxVisibleItems(pins::kMemorySizeCount);
     size_->setCurrentIndex(0);
-    installFocusColors(size_, FocusColorSource{&context().focusColor, &context().unfocusedColor});
+    installFocusColors(size_, focusColors());
     auto* sizeColumn = new QVBoxLayout;
     sizeColumn->addWidget(sizeLabel);
     sizeColumn->addWidget(size_);
+    row->addLayout(sizeColumn);
 
     change_ = makeButton(panel, names_.change);
     change_->hide();
-    auto* row = new QHBoxLayout;
-    row->addLayout(sizeColumn);
     addTypeChoice(panel, row);
     row->addStretch();
     save_ = makeButton(panel, names_.save);
@@ -123,13 +139,11 @@ void AddressPinsPage::buildUpperPanel(QBoxLayout* page)
     action_->setMinimumHeight(40);
     for (QPushButton* b : {save_, load_, reset_, action_})
         row->addWidget(b);
-    grid->addLayout(row, 1, 0, 1, 8);
+}
 
-    saveDialog_ = new FileDialog(name(names_.saveDialog), this);
-    const QString ext = name(names_.schemaExt);
-    loadDialog_ = new FileDialog(name(names_.loadDialog), this, ext + QLatin1Char('|') + QStringLiteral("*.") + ext);
-    loadDialog_->setDefaultExt(ext);
-    page->addWidget(panel);
+FocusColorSource AddressPinsPage::focusColors() const
+{
+    return {&context().focusColor, &context().unfocusedColor};
 }
 
 void AddressPinsPage::buildPinPanel(QBoxLayout* page)
@@ -145,7 +159,7 @@ void AddressPinsPage::buildPinPanel(QBoxLayout* page)
     arrows_ = columns.arrows;
     pins_ = columns.pins;
     for (int k = 0; k < pinCount(); ++k)
-        installFocusColors(pins_[k], FocusColorSource{&context().focusColor, &context().unfocusedColor});
+        installFocusColors(pins_[k], focusColors());
     page->addWidget(pinPanel_, 1);
 }
 
@@ -250,13 +264,8 @@ void AddressPinsPage::runAction()
         ToolRun run(context(), {.action = action_, .busyCaption = context().rt("BT21")});
         if (!run.active())
             return;
-        if (io::fileExists(r.source)) {
-            const pins::PinRunResult names = pins::namedRunResult(r.source, r.tag, " A-MAP.TXT");
-            QStringList lines;
-            for (const std::string& line : pins::addressMapLines(r, displayPath(names.imagePath)))
-                lines << fromCp1252(QByteArray::fromStdString(line));
-            memo_->setPlainText(lines.join(QLatin1Char('\n')));
-        }
+        if (io::fileExists(r.source))
+            composeMapText(r);
         result = pins::permuteAddressLines(r, run.progress(context().gauge1));
     }
     // The 16-bit bar ends full and stays so.
@@ -267,6 +276,16 @@ void AddressPinsPage::runAction()
         context().userInterface().message(text);
     if (result.outcome == pins::PinRunOutcome::MissingSource)
         source_->edit()->setFocus();
+}
+
+// The map text the run writes, kept in the hidden memo until the next run.
+void AddressPinsPage::composeMapText(const pins::AddressRequest& r)
+{
+    const pins::PinRunResult names = pins::namedRunResult(r.source, r.tag, " A-MAP.TXT");
+    QStringList lines;
+    for (const std::string& line : pins::addressMapLines(r, displayPath(names.imagePath)))
+        lines << fromCp1252(QByteArray::fromStdString(line));
+    memo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 QString AddressPinsPage::outcomeText(const pins::PinRunResult& result) const

@@ -14,6 +14,8 @@
 #include <vector>
 
 class QBoxLayout;
+class QGridLayout;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -24,6 +26,7 @@ class QWidget;
 namespace orv {
 
 class FileDialog;
+struct FocusColorSource;
 class PathField;
 class PinSchemaReader;
 
@@ -116,10 +119,14 @@ protected:
 
 private:
     void buildUpperPanel(QBoxLayout* page);
+    void buildSourceRow(QWidget* panel, QGridLayout* grid);
+    void buildSizeAndButtons(QWidget* panel, QHBoxLayout* row);
     void buildPinPanel(QBoxLayout* page);
+    FocusColorSource focusColors() const;
     void connectUi();
     void showColumn(int k, bool shown);
     pins::AddressRequest request() const;
+    void composeMapText(const pins::AddressRequest& r);
     QString outcomeText(const pins::PinRunResult& result) const;
 
     pins::AddressWidth width_;

@@ -325,13 +325,20 @@ void AddressPinsPage::saveSchema()
         return;
     }
     // The extension is always added, also to a name that has it.
-    const PinSchemaWriter schema(chosen + QLatin1Char('.') + name(names_.schemaExt));
+    const PinSchemaWriter schema(chosen + QLatin1Char('.') + name(names_.schemaExt), guardedFiles());
     schema.writeInt(kDevice, QStringLiteral("SIZE"), sizeIndex());
     if (const std::optional<QString> mode = schemaMode())
         schema.writeText(kDevice, QStringLiteral("MODE"), *mode);
     for (int k = 0; k < pinCount(); ++k)
         schema.writeInt(kPins, number("A", k), pinSelection(k));
     context().userInterface().message(context().rt("MS49") + QChar(13) + schema.path());
+}
+
+QStringList AddressPinsPage::guardedFiles() const
+{
+    const std::filesystem::path source = toPath(source_->path());
+    const pins::PinRunResult outputs = pins::namedRunResult(source, toStd(context().rt("FL10")), " A-MAP.TXT");
+    return {source_->path(), fromPath(outputs.imagePath), fromPath(outputs.mapPath)};
 }
 
 void AddressPinsPage::loadSchema()

@@ -127,6 +127,8 @@ private:
     void showColumn(int k, bool shown);
     pins::AddressRequest request() const;
     void composeMapText(const pins::AddressRequest& r);
+    // The source and the outputs a run on it writes.
+    QStringList guardedFiles() const;
     QString outcomeText(const pins::PinRunResult& result) const;
 
     pins::AddressWidth width_;

@@ -1,6 +1,8 @@
 #include "pins/pages/pinschema.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/fileio.h"
+#include "platform/text.h"
 
 #include <filesystem>
 
@@ -12,8 +14,17 @@ PlatformError PinSchemaWriter::unableToWrite() const
     return PlatformError(QStringLiteral("Unable to write to %1").arg(path_).toStdString());
 }
 
+PinSchemaWriter::PinSchemaWriter(QString path, const QStringList& guarded) : path_(std::move(path))
+{
+    for (const QString& other : guarded)
+        guarded_ = guarded_ || (!other.isEmpty() && io::sameFile(toPath(path_), toPath(other)));
+}
+
 void PinSchemaWriter::writeText(const QString& section, const QString& key, const QString& value) const
 {
+    // A schema named like the source (or a link to it) would rewrite its lines.
+    if (guarded_)
+        throw unableToWrite();
     try {
         writeProfileString(path_, section, key, value);
     } catch (const PlatformError&) {

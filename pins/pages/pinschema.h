@@ -7,16 +7,18 @@
 #include "platform/ini.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 
 class PinSchemaWriter {
 public:
-    explicit PinSchemaWriter(QString path) : path_(std::move(path)) {}
+    // `guarded`: files the schema must never land on (the tab's source and outputs).
+    explicit PinSchemaWriter(QString path, const QStringList& guarded = {});
     const QString& path() const { return path_; }
 
     // Throws PlatformError "Unable to write to <path>" when the file cannot be
-    // written; the keys written before stay in it.
+    // written or is a guarded one; the keys written before stay in it.
     void writeText(const QString& section, const QString& key, const QString& value) const;
     void writeInt(const QString& section, const QString& key, int value) const;
 
@@ -24,6 +26,7 @@ private:
     PlatformError unableToWrite() const;
 
     QString path_;
+    bool guarded_ = false;
 };
 
 class PinSchemaReader {

@@ -282,6 +282,20 @@ void AddressPins8Test::unwritableSchema()
     f.save->click();
     QCOMPARE(f.ui().errors, QStringList{QStringLiteral("Unable to write to ") + name + QStringLiteral(".APINS8")});
     QVERIFY(f.ui().messages.isEmpty());
+
+    // A schema never lands on the tab's source, whatever name reaches it.
+    const QString source = f.put(QStringLiteral("rom.APINS8"), "keep me");
+    f.source->setText(source);
+    QVERIFY(QFile::link(source, f.env.file(QStringLiteral("link.APINS8"))));
+    for (const char* base : {"rom", "link"}) {
+        f.ui().errors.clear();
+        f.ui().saveFileAnswers.enqueue(f.env.file(QString::fromLatin1(base)));
+        f.save->click();
+        QCOMPARE(f.ui().errors.size(), 1);
+        QVERIFY(f.ui().errors.first().startsWith(QStringLiteral("Unable to write to ")));
+    }
+    QCOMPARE(test::readAll(source), QByteArray("keep me"));
+    QVERIFY(f.ui().messages.isEmpty());
 }
 
 void AddressPins8Test::roundTrip()

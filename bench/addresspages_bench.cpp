@@ -4,6 +4,8 @@
 // the same run; and the cost of a refresh tick when nothing changed.
 #include "benchutil.h"
 
+#include "pins/core/addresspins.h"
+
 #include "app/mainpages.h"
 #include "pins/pages/addresspinspage16.h"
 #include "pins/pages/addresspinspage8.h"
@@ -85,12 +87,47 @@ std::vector<int> shuffled(int lines)
     return pins;
 }
 
+// The engine alone on the same wiring, for what the tab adds to it.
+double engineMs(const fs::path& source, pins::AddressWidth width, int sizeIndex, const std::vector<int>& wiring,
+                int runs)
+{
+    pins::AddressRequest r;
+    r.source = source;
+    r.width = width;
+    r.sizeIndex = sizeIndex;
+    r.pins = wiring;
+    return bench::medianMs(
+        runs, [&] { pins::permuteAddressLines(r); }, [&] { removeOutputs(source); });
+}
+
+void reportTab(const char* name, double tab, double engine, double cp, double goal)
+{
+    bench::report(name, tab, cp, goal);
+    std::printf("    engine alone %.1f ms (%.2f x cp); the tab run is %.2f x the engine\n", engine, engine / cp,
+                tab / engine);
+}
+
 long peakRssMiB()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
+
+// Counts the pumps and the time spent in them.
+class TimingUi : public ScriptedUserInterface {
+public:
+    void processEvents() override
+    {
+        QElapsedTimer t;
+        t.start();
+        ScriptedUserInterface::processEvents();
+        spentNs += t.nsecsElapsed();
+        ++pumps;
+    }
+    qint64 spentNs = 0;
+    int pumps = 0;
+};
 
 // The longest stretch without a message pump during `body`, in ms.
 double longestGapMs(ScriptedUserInterface& ui, const std::function<void()>& body)
@@ -135,7 +172,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     setProgramFolderForTests(folder.path());
-    ScriptedUserInterface ui;
+    TimingUi ui;
     TForm1 form{mainWindowPages()};
     form.show();
     QApplication::processEvents();
@@ -167,8 +204,11 @@ int main(int argc, char** argv)
             double gap = 0;
             const double ms = bench::medianMs(
                 5, [&] { gap = longestGapMs(ui, [&] { tab8.click(); }); }, [&] { removeOutputs(source); });
-            bench::report(run.name, ms, cp, 2.0);
-            std::printf("    longest stretch without a pump: %.1f ms\n", gap);
+            reportTab(run.name, ms, engineMs(source, pins::AddressWidth::Bits8, 15, run.wiring, 5), cp, 2.0);
+            std::printf("    longest stretch without a pump: %.1f ms; %d pumps took %.1f ms in all runs\n", gap,
+                        ui.pumps, static_cast<double>(ui.spentNs) / 1e6);
+            ui.pumps = 0;
+            ui.spentNs = 0;
         }
         removeOutputs(source);
         std::error_code ec;
@@ -182,10 +222,11 @@ int main(int argc, char** argv)
         double gap = 0;
         const double ms = bench::medianMs(
             3, [&] { gap = longestGapMs(ui, [&] { tab16.click(); }); }, [&] { removeOutputs(source); });
-        bench::report("16-bit address tab, 1 GiB into 1 GB, crossed", ms, cp, 0);
-        std::printf("    longest stretch without a pump: %.1f ms; peak resident set %ld MiB "
-                    "(the source's mapped pages count in it)\n",
-                    gap, peakRssMiB());
+        reportTab("16-bit address tab, 1 GiB into 1 GB, crossed", ms,
+                  engineMs(source, pins::AddressWidth::Bits16, 19, crossed(29), 3), cp, 0);
+        std::printf("    longest stretch without a pump: %.1f ms; %d pumps took %.1f ms in all runs; peak resident "
+                    "set %ld MiB (the source's mapped pages count in it)\n",
+                    gap, ui.pumps, static_cast<double>(ui.spentNs) / 1e6, peakRssMiB());
         removeOutputs(source);
         std::error_code ec;
         fs::remove(source, ec);

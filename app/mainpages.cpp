@@ -3,6 +3,8 @@
 #include "pagekit/pagecontext.h"
 #include "pagekit/toolpage.h"
 #include "pagekit/toolrun.h"
+#include "pins/pages/addresspinspage16.h"
+#include "pins/pages/addresspinspage8.h"
 #include "platform/userinterface.h"
 #include "pins/pages/datapinspage.h"
 #include "romtools/pages/csbatchpage.h"
@@ -30,6 +32,8 @@ public:
         context.runLock = &lock;
 
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
+        add(new AddressPins8Page(window.tabPage(QStringLiteral("TBAD8BITS")), context));
+        add(new AddressPins16Page(window.tabPage(QStringLiteral("TBAD16BITS")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
         // The data-pin timer calls the window's paint handler, which acts only on the first paint.

@@ -4,7 +4,10 @@
 #include "pagekit/toolpage.h"
 #include "pagekit/toolrun.h"
 #include "platform/userinterface.h"
+#include "romtools/pages/byteswappage.h"
 #include "romtools/pages/csbatchpage.h"
+#include "romtools/pages/extractpage.h"
+#include "romtools/pages/fillpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
 #include "shell/mainstate.h"
@@ -29,6 +32,9 @@ public:
         context.runLock = &lock;
 
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
+        add(new ByteSwapPage(window.tabPage(QStringLiteral("TSByteSwap")), context));
+        add(new FillPage(window.tabPage(QStringLiteral("TSFillRom")), context));
+        add(new ExtractPage(window.tabPage(QStringLiteral("TSDIVSEG")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
 

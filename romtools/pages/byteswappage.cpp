@@ -1,0 +1,132 @@
+#include "romtools/pages/byteswappage.h"
+
+#include "pagekit/outcomes.h"
+#include "pagekit/toolrun.h"
+#include "platform/core/fileio.h"
+#include "platform/gauge.h"
+#include "platform/text.h"
+#include "platform/userinterface.h"
+#include "romtools/core/header.h"
+#include "romtools/core/swapfill.h"
+#include "romtools/pages/filelistframe.h"
+#include "romtools/pages/pageparts.h"
+#include "shell/droprouter.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <array>
+
+namespace orv {
+namespace {
+
+constexpr std::array kSwapOutcomes{
+    OutcomeText<rom::SwapOutcome>{rom::SwapOutcome::Swapped, nullptr, LogTone::Ok},
+    OutcomeText<rom::SwapOutcome>{rom::SwapOutcome::Missing, "MS46", LogTone::Error},
+    OutcomeText<rom::SwapOutcome>{rom::SwapOutcome::Empty, "MS52", LogTone::Error},
+    OutcomeText<rom::SwapOutcome>{rom::SwapOutcome::Stopped},
+};
+
+} // namespace
+
+ByteSwapPage::ByteSwapPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
+{
+    frame_ = new FileListFrame(tab, context,
+                               FileListNames{.list = "ListSWAP",
+                                             .add = "BTNADDSB",
+                                             .del = "BTNDELSB",
+                                             .clear = "BTNCLEARSB",
+                                             .dialog = "Openswap",
+                                             .label = "LBLIST2",
+                                             .log = "LOGSWAPRE",
+                                             .popup = "PopSWAP",
+                                             .expandItem = "Expandir2",
+                                             .dropTarget = DropRouter::SwapList,
+                                             .gauge = "GaugeSB"});
+    CBsw1_ = hexDigitList(tab, "CBsw1");
+    CBsw2_ = hexDigitList(tab, "CBsw2");
+    BTNACTIONSB_ = actionButton(tab, "BTNACTIONSB");
+    buildLayout();
+    takeFocusColors(context, {CBsw1_, CBsw2_});
+    onClick(BTNACTIONSB_, [this] { BTNACTIONSBClick(); });
+}
+
+void ByteSwapPage::buildLayout()
+{
+    QWidget* tab = this->tab();
+    auto* odd = new QLabel(tab);
+    odd->setObjectName(QStringLiteral("LBODD"));
+    auto* grid = new QGridLayout(tab);
+    grid->addWidget(frame_->label(), 0, 0, 1, 3);
+    grid->addWidget(frame_->list(), 1, 0, 1, 3);
+    grid->addWidget(frame_->addButton(), 2, 0);
+    grid->addWidget(frame_->deleteButton(), 2, 1);
+    grid->addWidget(frame_->clearButton(), 2, 2);
+    auto* digits = new QHBoxLayout;
+    digits->addWidget(odd);
+    digits->addWidget(CBsw1_);
+    digits->addWidget(CBsw2_);
+    digits->addStretch();
+    grid->addLayout(digits, 3, 0, 1, 3);
+    grid->addWidget(BTNACTIONSB_, 4, 0, 1, 3);
+    auto* right = new QVBoxLayout;
+    right->addWidget(frame_->logLabel());
+    right->addWidget(frame_->log(), 1);
+    grid->addLayout(right, 0, 3, 5, 1);
+    grid->addWidget(frame_->gauge(), 5, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(1, 1);
+    for (QWidget* w : {tab, static_cast<QWidget*>(odd), static_cast<QWidget*>(CBsw1_), static_cast<QWidget*>(CBsw2_),
+                       static_cast<QWidget*>(BTNACTIONSB_)})
+        context().dropRouter->registerClearer(w);
+}
+
+void ByteSwapPage::languageLoaded()
+{
+    frame_->languageLoaded();
+}
+
+void ByteSwapPage::BTNACTIONSBClick()
+{
+    ToolRun run(context(), {.gauges = {frame_->gauge()}});
+    if (!run.active())
+        return;
+    frame_->log()->clearLog();
+    if (frame_->list()->count() == 0) {
+        context().message("MS19");
+        return;
+    }
+    const std::uint8_t oddByte = byteOfDigitLists(CBsw1_, CBsw2_);
+    runOverList(run, *frame_, [&](const QString& path, const QStringList& list) {
+        swapOne(run, path, list, oddByte);
+        frame_->gauge()->setProgress(0);
+    });
+}
+
+void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const QStringList& list, std::uint8_t oddByte)
+{
+    if (!io::fileExists(toPath(path))) {
+        frame_->errorLine(run, context().rt("MS46"), path);
+        return;
+    }
+    const bool inverted = md::ReadHeaderTag(toPath(path)) == "ESAG";
+    if (inverted) {
+        // The one line with the path first; it counts as an error.
+        AppendLogLine(frame_->log(), context().logColors.error, path + QLatin1Char(' ') + context().rt("MS21"));
+        run.markError();
+    }
+    const QString normalTag = fileNameTag(context().rt("FL03"));
+    const QString invertedTag = fileNameTag(context().rt("FL04"));
+    const QString tag = inverted ? invertedTag : normalTag;
+    if (!mayWriteTaggedCopy(run, *frame_, list, path, tag))
+        return;
+    const rom::SwapResult result =
+        rom::byteSwapFile(toPath(path), toStd(normalTag), toStd(invertedTag), oddByte, run.progress(frame_->gauge()));
+    const auto& row = outcomeText(kSwapOutcomes, result.outcome);
+    logTaggedLine(run, *frame_, row.tone, row.key, path, tag);
+}
+
+} // namespace orv

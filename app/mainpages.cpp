@@ -8,6 +8,7 @@
 #include "romtools/pages/csbatchpage.h"
 #include "romtools/pages/extractpage.h"
 #include "romtools/pages/fillpage.h"
+#include "romtools/pages/joinpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
 #include "shell/mainstate.h"
@@ -34,6 +35,7 @@ public:
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
         add(new ByteSwapPage(window.tabPage(QStringLiteral("TSByteSwap")), context));
         add(new FillPage(window.tabPage(QStringLiteral("TSFillRom")), context));
+        add(new JoinPage(window.tabPage(QStringLiteral("TSJOINVARIOS")), context));
         add(new ExtractPage(window.tabPage(QStringLiteral("TSDIVSEG")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));

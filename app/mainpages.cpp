@@ -8,6 +8,7 @@
 #include "romtools/pages/csbatchpage.h"
 #include "romtools/pages/extractpage.h"
 #include "romtools/pages/fillpage.h"
+#include "romtools/pages/headerpage.h"
 #include "romtools/pages/joinpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
@@ -33,6 +34,7 @@ public:
         context.runLock = &lock;
 
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
+        add(new HeaderPage(window.tabPage(QStringLiteral("TSINFO")), context));
         add(new ByteSwapPage(window.tabPage(QStringLiteral("TSByteSwap")), context));
         add(new FillPage(window.tabPage(QStringLiteral("TSFillRom")), context));
         add(new JoinPage(window.tabPage(QStringLiteral("TSJOINVARIOS")), context));

@@ -13,7 +13,6 @@
 #include "shell/droprouter.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -56,32 +55,8 @@ ByteSwapPage::ByteSwapPage(QWidget* tab, PageContext& context) : ToolPage(tab, c
 
 void ByteSwapPage::buildLayout()
 {
-    QWidget* tab = this->tab();
-    auto* odd = new QLabel(tab);
-    odd->setObjectName(QStringLiteral("LBODD"));
-    auto* grid = new QGridLayout(tab);
-    grid->addWidget(frame_->label(), 0, 0, 1, 3);
-    grid->addWidget(frame_->list(), 1, 0, 1, 3);
-    grid->addWidget(frame_->addButton(), 2, 0);
-    grid->addWidget(frame_->deleteButton(), 2, 1);
-    grid->addWidget(frame_->clearButton(), 2, 2);
-    auto* digits = new QHBoxLayout;
-    digits->addWidget(odd);
-    digits->addWidget(CBsw1_);
-    digits->addWidget(CBsw2_);
-    digits->addStretch();
-    grid->addLayout(digits, 3, 0, 1, 3);
-    grid->addWidget(BTNACTIONSB_, 4, 0, 1, 3);
-    auto* right = new QVBoxLayout;
-    right->addWidget(frame_->logLabel());
-    right->addWidget(frame_->log(), 1);
-    grid->addLayout(right, 0, 3, 5, 1);
-    grid->addWidget(frame_->gauge(), 5, 0, 1, 4);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(1, 1);
-    for (QWidget* w : {tab, static_cast<QWidget*>(odd), static_cast<QWidget*>(CBsw1_), static_cast<QWidget*>(CBsw2_),
-                       static_cast<QWidget*>(BTNACTIONSB_)})
-        context().dropRouter->registerClearer(w);
+    layOutListTab(context(), *frame_, {controlRow({namedLabel(tab(), "LBODD"), CBsw1_, CBsw2_}), BTNACTIONSB_},
+                  {frame_->gauge()});
 }
 
 void ByteSwapPage::languageLoaded()

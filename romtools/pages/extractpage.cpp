@@ -12,7 +12,6 @@
 #include "shell/droprouter.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,37 +57,10 @@ ExtractPage::ExtractPage(QWidget* tab, PageContext& context) : ToolPage(tab, con
 
 void ExtractPage::buildLayout()
 {
-    QWidget* tab = this->tab();
-    auto* startLabel = new QLabel(tab);
-    startLabel->setObjectName(QStringLiteral("LBINIBYTE"));
-    auto* sizeLabel = new QLabel(tab);
-    sizeLabel->setObjectName(QStringLiteral("LBTAMPART2"));
-    auto* grid = new QGridLayout(tab);
-    grid->addWidget(frame_->label(), 0, 0, 1, 3);
-    grid->addWidget(frame_->list(), 1, 0, 1, 3);
-    grid->addWidget(frame_->addButton(), 2, 0);
-    grid->addWidget(frame_->deleteButton(), 2, 1);
-    grid->addWidget(frame_->clearButton(), 2, 2);
-    auto* fields = new QHBoxLayout;
-    fields->addWidget(startLabel);
-    fields->addWidget(EDTINISEG_);
-    fields->addSpacing(16);
-    fields->addWidget(sizeLabel);
-    fields->addWidget(size_->edit());
-    fields->addWidget(size_->unit());
-    fields->addStretch();
-    grid->addLayout(fields, 3, 0, 1, 3);
-    grid->addWidget(BTNACTIONDIVSEG_, 4, 0, 1, 3);
-    auto* right = new QVBoxLayout;
-    right->addWidget(frame_->logLabel());
-    right->addWidget(frame_->log(), 1);
-    grid->addLayout(right, 0, 3, 5, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(1, 1);
-    for (QWidget* w : {tab, static_cast<QWidget*>(startLabel), static_cast<QWidget*>(sizeLabel),
-                       static_cast<QWidget*>(EDTINISEG_), static_cast<QWidget*>(size_->edit()),
-                       static_cast<QWidget*>(size_->unit()), static_cast<QWidget*>(BTNACTIONDIVSEG_)})
-        context().dropRouter->registerClearer(w);
+    layOutListTab(context(), *frame_,
+                  {controlRow({namedLabel(tab(), "LBINIBYTE"), EDTINISEG_, namedLabel(tab(), "LBTAMPART2"),
+                               size_->edit(), size_->unit()}),
+                   BTNACTIONDIVSEG_});
 }
 
 bool ExtractPage::fieldsPass()

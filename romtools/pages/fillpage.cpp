@@ -12,7 +12,6 @@
 #include "shell/droprouter.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,41 +63,11 @@ FillPage::FillPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 
 void FillPage::buildLayout()
 {
-    QWidget* tab = this->tab();
-    auto* sizeLabel = new QLabel(tab);
-    sizeLabel->setObjectName(QStringLiteral("LBTAMFINROM"));
-    auto* byteLabel = new QLabel(tab);
-    byteLabel->setObjectName(QStringLiteral("LBPREENCHER"));
-    auto* grid = new QGridLayout(tab);
-    grid->addWidget(frame_->label(), 0, 0, 1, 3);
-    grid->addWidget(frame_->list(), 1, 0, 1, 3);
-    grid->addWidget(frame_->addButton(), 2, 0);
-    grid->addWidget(frame_->deleteButton(), 2, 1);
-    grid->addWidget(frame_->clearButton(), 2, 2);
-    auto* fields = new QHBoxLayout;
-    fields->addWidget(sizeLabel);
-    fields->addWidget(size_->edit());
-    fields->addWidget(size_->unit());
-    fields->addSpacing(16);
-    fields->addWidget(byteLabel);
-    fields->addWidget(CBhex1_);
-    fields->addWidget(CBhex2_);
-    fields->addStretch();
-    grid->addLayout(fields, 3, 0, 1, 3);
-    grid->addWidget(BTNACTIONFILL_, 4, 0, 1, 3);
-    auto* right = new QVBoxLayout;
-    right->addWidget(frame_->logLabel());
-    right->addWidget(frame_->log(), 1);
-    grid->addLayout(right, 0, 3, 5, 1);
-    grid->addWidget(MemoFILL_, 5, 0, 1, 4);
-    grid->addWidget(frame_->gauge(), 6, 0, 1, 4);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(1, 1);
-    for (QWidget* w :
-         {tab, static_cast<QWidget*>(sizeLabel), static_cast<QWidget*>(byteLabel), static_cast<QWidget*>(size_->edit()),
-          static_cast<QWidget*>(size_->unit()), static_cast<QWidget*>(CBhex1_), static_cast<QWidget*>(CBhex2_),
-          static_cast<QWidget*>(MemoFILL_), static_cast<QWidget*>(BTNACTIONFILL_)})
-        context().dropRouter->registerClearer(w);
+    layOutListTab(context(), *frame_,
+                  {controlRow({namedLabel(tab(), "LBTAMFINROM"), size_->edit(), size_->unit(),
+                               namedLabel(tab(), "LBPREENCHER"), CBhex1_, CBhex2_}),
+                   BTNACTIONFILL_},
+                  {MemoFILL_, frame_->gauge()});
 }
 
 void FillPage::languageLoaded()

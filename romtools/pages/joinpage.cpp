@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,38 +88,11 @@ JoinPage::JoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 
 void JoinPage::buildLayout()
 {
-    QWidget* tab = this->tab();
-    auto* folderLabel = new QLabel(tab);
-    folderLabel->setObjectName(QStringLiteral("LBDIROUT"));
-    auto* nameLabel = new QLabel(tab);
-    nameLabel->setObjectName(QStringLiteral("LBFILEOUT"));
-    auto* grid = new QGridLayout(tab);
-    grid->addWidget(frame_->label(), 0, 0, 1, 3);
-    grid->addWidget(frame_->list(), 1, 0, 1, 3);
-    grid->addWidget(frame_->addButton(), 2, 0);
-    grid->addWidget(frame_->deleteButton(), 2, 1);
-    grid->addWidget(frame_->clearButton(), 2, 2);
-    grid->addWidget(folderLabel, 3, 0, 1, 3);
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(EDTsaidajoin_, 1);
-    folderRow->addWidget(BTNOPENJOIN_);
-    grid->addLayout(folderRow, 4, 0, 1, 3);
-    grid->addWidget(BTNPATHJOIN_, 5, 0, 1, 3);
-    grid->addWidget(nameLabel, 6, 0, 1, 3);
-    grid->addWidget(Arquivojoinsaida_, 7, 0, 1, 3);
-    grid->addWidget(CBsobrescrever_, 8, 0, 1, 3);
-    grid->addWidget(BTNACTIONJOIN_, 9, 0, 1, 3);
-    auto* right = new QVBoxLayout;
-    right->addWidget(frame_->logLabel());
-    right->addWidget(frame_->log(), 1);
-    grid->addLayout(right, 0, 3, 10, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(1, 1);
-    for (QWidget* w : {tab, static_cast<QWidget*>(folderLabel), static_cast<QWidget*>(nameLabel),
-                       static_cast<QWidget*>(EDTsaidajoin_), static_cast<QWidget*>(BTNOPENJOIN_),
-                       static_cast<QWidget*>(BTNPATHJOIN_), static_cast<QWidget*>(Arquivojoinsaida_),
-                       static_cast<QWidget*>(CBsobrescrever_), static_cast<QWidget*>(BTNACTIONJOIN_)})
-        context().dropRouter->registerClearer(w);
+    QHBoxLayout* folderRow = controlRow({EDTsaidajoin_, BTNOPENJOIN_});
+    folderRow->setStretch(0, 1);
+    layOutListTab(context(), *frame_,
+                  {namedLabel(tab(), "LBDIROUT"), folderRow, BTNPATHJOIN_, namedLabel(tab(), "LBFILEOUT"),
+                   Arquivojoinsaida_, CBsobrescrever_, BTNACTIONJOIN_});
 }
 
 QString JoinPage::defaultFolder() const

@@ -8,9 +8,12 @@
 #include "platform/userinterface.h"
 #include "romtools/core/swapfill.h"
 #include "romtools/pages/filelistframe.h"
+#include "shell/droprouter.h"
 #include "shell/focuscolors.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -86,6 +89,56 @@ void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* uni
     context.userInterface().errorBox(QStringLiteral("'%1 %2' is too large: a size must stay below 2048 MB.")
                                          .arg(field->text(), unit ? unit->currentText() : QStringLiteral("B")));
     field->setFocus();
+}
+
+void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_list<QObject*> rows,
+                   std::initializer_list<QWidget*> foot)
+{
+    QWidget* tab = frame.list()->parentWidget();
+    auto* grid = new QGridLayout(tab);
+    grid->addWidget(frame.label(), 0, 0, 1, 3);
+    grid->addWidget(frame.list(), 1, 0, 1, 3);
+    grid->addWidget(frame.addButton(), 2, 0);
+    grid->addWidget(frame.deleteButton(), 2, 1);
+    grid->addWidget(frame.clearButton(), 2, 2);
+    int row = 3;
+    for (QObject* item : rows) {
+        if (auto* layout = qobject_cast<QLayout*>(item))
+            grid->addLayout(layout, row++, 0, 1, 3);
+        else
+            grid->addWidget(static_cast<QWidget*>(item), row++, 0, 1, 3);
+    }
+    auto* right = new QVBoxLayout;
+    right->addWidget(frame.logLabel());
+    right->addWidget(frame.log(), 1);
+    grid->addLayout(right, 0, 3, row, 1);
+    for (QWidget* w : foot)
+        grid->addWidget(w, row++, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(1, 1);
+
+    if (DropRouter* router = context.dropRouter) {
+        router->registerClearer(tab);
+        for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != frame.list())
+                router->registerClearer(w);
+    }
+}
+
+QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : controls)
+        row->addWidget(w);
+    row->addStretch();
+    return row;
+}
+
+QLabel* namedLabel(QWidget* tab, const char* name)
+{
+    auto* label = new QLabel(tab);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
 }
 
 void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes)

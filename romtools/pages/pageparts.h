@@ -6,6 +6,7 @@
 
 #include "pagekit/outcomes.h"
 
+#include <QBoxLayout>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@
 #include <initializer_list>
 
 class QComboBox;
+
+class QLabel;
+class QObject;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -55,6 +59,17 @@ void refuseField(PageContext& context, QLineEdit* field, const char* key, bool c
 void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* unit);
 
 // Controls the list tabs build alike.
+// The list tabs' arrangement: the list with its label and buttons on the
+// left, the tool's own rows (widgets or layouts) under it, the log on the
+// right, `foot` across the bottom. Moving over the tab or any control of it
+// but the list clears the drop marks.
+void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_list<QObject*> rows,
+                   std::initializer_list<QWidget*> foot = {});
+// One row of controls, from the left.
+QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls);
+// A label that the language step captions by its name.
+QLabel* namedLabel(QWidget* tab, const char* name);
+
 // Boxes that take the page's focus colours.
 void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes);
 // A drop-down list of the 16 hex digits, "F" chosen.

@@ -59,10 +59,12 @@ void FillPageTest::mixedListGivesLinesInOrderAndExactCopies()
     const QString exact = f.put(QStringLiteral("exact.bin"), test::hexBytes("1122334455"));
     const QString large = f.put(QStringLiteral("large.bin"), test::hexBytes("112233445566"));
     const QString missing = f.file(QStringLiteral("gone.bin")), folder = f.folder(QStringLiteral("dir.bin"));
-    f.list->addItems({small, exact, large, missing, folder});
+    // The same file twice gives its copy twice, the second over the first.
+    f.list->addItems({small, exact, large, missing, folder, small});
     f.run->click();
     QCOMPARE(f.log->lines(), (QList<LogLine>{f.green(small, QStringLiteral("small"), "FL05"), f.red("MS41", exact),
-                                             f.red("MS42", large), f.red("MS46", missing), f.red("MS46", folder)}));
+                                             f.red("MS42", large), f.red("MS46", missing), f.red("MS46", folder),
+                                             f.green(small, QStringLiteral("small"), "FL05")}));
     QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS20")}));
     QCOMPARE(test::readAll(f.tagged(QStringLiteral("small"), "FL05")), test::hexBytes("1122330000"));
     QCOMPARE(f.files(), (QStringList{QStringLiteral("exact.bin"), QStringLiteral("large.bin"),

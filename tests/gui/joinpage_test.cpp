@@ -81,6 +81,13 @@ void JoinPageTest::joinsInListOrder()
     QCOMPARE(f.list->currentRow(), 0);
     QCOMPARE(f.gauge1->progress(), 0);
     QCOMPARE(test::readAll(a), test::hexBytes("010203"));
+
+    // The same file twice is joined twice.
+    f.ui().messages.clear();
+    f.overwrite->setChecked(true);
+    f.list->addItem(a);
+    f.run->click();
+    QCOMPARE(test::readAll(f.output()), test::hexBytes("0405060708010203010203"));
 }
 
 void JoinPageTest::stoppingChecks_data()

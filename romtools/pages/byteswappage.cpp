@@ -101,7 +101,7 @@ void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const QStringList&
     const rom::SwapResult result =
         rom::byteSwapFile(toPath(path), toStd(normalTag), toStd(invertedTag), oddByte, run.progress(frame_->gauge()));
     const auto& row = outcomeText(kSwapOutcomes, result.outcome);
-    logTaggedLine(run, *frame_, row.tone, row.key, path, tag);
+    logTaggedLine(run, *frame_, row.tone, row.key, path, result.inverted ? invertedTag : normalTag);
 }
 
 } // namespace orv

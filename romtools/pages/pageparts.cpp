@@ -30,6 +30,8 @@ QString fileNameTag(const QString& tag)
 bool isListedSource(const QStringList& sources, const QString& output)
 {
     const std::filesystem::path out = toPath(output);
+    if (!io::fileExists(out))
+        return false;
     for (const QString& source : sources)
         if (io::fileExists(toPath(source)) && io::sameFile(toPath(source), out))
             return true;

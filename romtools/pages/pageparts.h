@@ -15,9 +15,7 @@
 #include <initializer_list>
 
 class QComboBox;
-
 class QLabel;
-class QObject;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -58,7 +56,6 @@ void refuseField(PageContext& context, QLineEdit* field, const char* key, bool c
 // wrapped figure would be a small or negative one.
 void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* unit);
 
-// Controls the list tabs build alike.
 // The list tabs' arrangement: the list with its label and buttons on the
 // left, the tool's own rows (widgets or layouts) under it, the log on the
 // right, `foot` across the bottom. Moving over the tab or any control of it
@@ -70,6 +67,7 @@ QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls);
 // A label that the language step captions by its name.
 QLabel* namedLabel(QWidget* tab, const char* name);
 
+// Controls the tabs build alike.
 // Boxes that take the page's focus colours.
 void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes);
 // A drop-down list of the 16 hex digits, "F" chosen.

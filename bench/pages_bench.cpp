@@ -7,6 +7,7 @@
 
 #include "app/mainpages.h"
 #include "platform/appdir.h"
+#include "platform/core/helpers.h"
 #include "platform/scriptedui.h"
 #include "romtools/core/headerfields.h"
 #include "romtools/core/join.h"
@@ -52,7 +53,7 @@ void removeTagged(const std::vector<fs::path>& sources, const std::string& tag)
 {
     for (const auto& s : sources) {
         std::error_code ec;
-        fs::remove(rom::taggedOutputPath(s.string(), tag), ec);
+        fs::remove(TaggedOutputName(s.string(), tag), ec);
     }
 }
 
@@ -109,7 +110,7 @@ void headerOpenAndSave(TForm1& form, ScriptedUserInterface& ui, const fs::path& 
     const std::string tag = "( Edited_Header )";
     const auto clean = [&] {
         std::error_code ec;
-        fs::remove(rom::taggedOutputPath(image.string(), tag), ec);
+        fs::remove(TaggedOutputName(image.string(), tag), ec);
     };
     auto* open = control<QPushButton>(form, "BTNOPENINFO");
     auto* save = control<QPushButton>(form, "BTNSAVEINFO");

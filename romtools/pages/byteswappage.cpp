@@ -75,13 +75,13 @@ void ByteSwapPage::BTNACTIONSBClick()
         return;
     }
     const std::uint8_t oddByte = byteOfDigitLists(CBsw1_, CBsw2_);
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& list) {
-        swapOne(run, path, list, oddByte);
+    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+        swapOne(run, path, unread, oddByte);
         frame_->gauge()->setProgress(0);
     });
 }
 
-void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const QStringList& list, std::uint8_t oddByte)
+void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint8_t oddByte)
 {
     if (!io::fileExists(toPath(path))) {
         frame_->errorLine(run, context().rt("MS46"), path);
@@ -96,7 +96,7 @@ void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const QStringList&
     const QString normalTag = fileNameTag(context().rt("FL03"));
     const QString invertedTag = fileNameTag(context().rt("FL04"));
     const QString tag = inverted ? invertedTag : normalTag;
-    if (!mayWriteTaggedCopy(run, *frame_, list, path, tag))
+    if (!mayWriteTaggedCopy(run, *frame_, unread, path, tag))
         return;
     const rom::SwapResult result =
         rom::byteSwapFile(toPath(path), toStd(normalTag), toStd(invertedTag), oddByte, run.progress(frame_->gauge()));

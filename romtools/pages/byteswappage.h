@@ -24,7 +24,7 @@ public:
 
 private:
     void buildLayout();
-    void swapOne(ToolRun& run, const QString& path, const QStringList& list, std::uint8_t oddByte);
+    void swapOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint8_t oddByte);
 
     FileListFrame* frame_;
     QComboBox* CBsw1_;

@@ -102,16 +102,16 @@ void ExtractPage::BTNACTIONDIVSEGClick()
         return refuseTooLarge(context(), size_->edit(), size_->unit());
     // Read once for the run: the field may change while it lets messages through.
     const rom::SizeField start = rom::readSizeField(toStd(EDTINISEG_->text()), 0, rom::ZeroSize::Allow);
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& list) {
-        extractOne(run, path, list, static_cast<std::uint64_t>(start.bytes), static_cast<std::uint64_t>(part.bytes));
+    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+        extractOne(run, path, unread, static_cast<std::uint64_t>(start.bytes), static_cast<std::uint64_t>(part.bytes));
     });
 }
 
-void ExtractPage::extractOne(ToolRun& run, const QString& path, const QStringList& list, std::uint64_t start,
+void ExtractPage::extractOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint64_t start,
                              std::uint64_t partSize)
 {
     const QString tag = fileNameTag(context().rt("FL02"));
-    if (!mayWriteTaggedCopy(run, *frame_, list, path, tag))
+    if (!mayWriteTaggedCopy(run, *frame_, unread, path, tag))
         return;
     const rom::ExtractResult result = rom::extractPart(toPath(path), start, partSize, toStd(tag), run.progress());
     const auto& row = outcomeText(kExtractOutcomes, result.outcome);

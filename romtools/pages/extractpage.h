@@ -29,7 +29,7 @@ private:
     void buildLayout();
     // The field checks in their order; false when one refused the run.
     bool fieldsPass();
-    void extractOne(ToolRun& run, const QString& path, const QStringList& list, std::uint64_t start,
+    void extractOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint64_t start,
                     std::uint64_t partSize);
 
     FileListFrame* frame_;

@@ -28,7 +28,7 @@ public:
 
 private:
     void buildLayout();
-    void fillOne(ToolRun& run, const QString& path, const QStringList& list, std::uint64_t target,
+    void fillOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint64_t target,
                  std::uint8_t fillByte);
 
     FileListFrame* frame_;

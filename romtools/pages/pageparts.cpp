@@ -6,7 +6,6 @@
 #include "platform/core/helpers.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
-#include "romtools/core/swapfill.h"
 #include "romtools/pages/filelistframe.h"
 #include "shell/droprouter.h"
 #include "shell/focuscolors.h"
@@ -44,20 +43,21 @@ void runOverList(ToolRun& run, FileListFrame& frame,
     frame.list()->setCurrentRow(0);
     // Edits of the list while the run lets messages through do not reach it.
     const QStringList paths = frame.paths();
-    frame.forEachPath(run, paths, [&](const QString& path) { one(path, paths); });
+    qsizetype next = 0;
+    frame.forEachPath(run, paths, [&](const QString& path) { one(path, paths.mid(next++)); });
     frame.showEndOfRunMessages(run, !paths.isEmpty());
 }
 
-bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& list, const QString& source,
+bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& unread, const QString& source,
                         const QString& tag)
 {
     if (!io::fileExists(toPath(source))) {
         frame.errorLine(run, run.context().rt("MS46"), source);
         return false;
     }
-    // The copy is renamed over its target: a listed file there would be lost
-    // before the run reads it.
-    if (isListedSource(list, fromStd(rom::taggedOutputPath(toStd(source), toStd(tag))))) {
+    // The copy replaces its target: a listed file there would be lost before
+    // the run reads it.
+    if (isListedSource(unread, fromStd(TaggedOutputName(toStd(source), toStd(tag))))) {
         frame.errorLine(run, run.context().rt("MS45"), source);
         return false;
     }

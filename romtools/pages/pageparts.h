@@ -35,13 +35,13 @@ bool isListedSource(const QStringList& sources, const QString& output);
 
 // The loop of a list run over the list as it stood when the run started:
 // the first item selected, Gauge1 counting files, `one` per path, then the
-// end messages. `list` is that list.
+// end messages. `unread` is the item in hand and those after it.
 void runOverList(ToolRun& run, FileListFrame& frame,
-                 const std::function<void(const QString& path, const QStringList& list)>& one);
+                 const std::function<void(const QString& path, const QStringList& unread)>& one);
 
 // Checks that `source` exists and that its copy (tagged `tag`) would replace
-// no file of `list`; logs the error line and returns false otherwise.
-bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& list, const QString& source,
+// no file of `unread`; logs the error line and returns false otherwise.
+bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& unread, const QString& source,
                         const QString& tag);
 
 // Logs an engine's outcome for one source: its error line, or the success

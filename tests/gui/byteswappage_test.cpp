@@ -108,6 +108,18 @@ void ByteSwapPageTest::copyOverAnotherListedSourceIsRefused()
     QCOMPARE(test::readAll(pB), b);
     QCOMPARE(test::readAll(pA), a);
     QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS20")}));
+
+    // Listed before a.bin, it is read first; a.bin's copy then replaces it, as
+    // a second run replaces the copies of the first.
+    f.ui().messages.clear();
+    f.list->clear();
+    f.list->addItems({pB, pA});
+    f.run->click();
+    QCOMPARE(f.log->lines(), (QList<LogLine>{f.green(pB, QFileInfo(pB).completeBaseName(), "FL03"),
+                                             f.green(pA, QStringLiteral("a"), "FL03")}));
+    QCOMPARE(test::readAll(pB), test::hexBytes("0201"));
+    QCOMPARE(test::readAll(f.file(QFileInfo(pB).completeBaseName() + QStringLiteral(" ( Swaped_Bytes ).bin"))),
+             test::hexBytes("0403"));
 }
 
 void ByteSwapPageTest::tagWithSlashStaysInTheSourceFolder()

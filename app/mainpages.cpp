@@ -7,7 +7,12 @@
 #include "pins/pages/addresspinspage8.h"
 #include "platform/userinterface.h"
 #include "pins/pages/datapinspage.h"
+#include "romtools/pages/byteswappage.h"
 #include "romtools/pages/csbatchpage.h"
+#include "romtools/pages/extractpage.h"
+#include "romtools/pages/fillpage.h"
+#include "romtools/pages/headerpage.h"
+#include "romtools/pages/joinpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
 #include "shell/mainstate.h"
@@ -34,6 +39,11 @@ public:
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
         add(new AddressPins8Page(window.tabPage(QStringLiteral("TBAD8BITS")), context));
         add(new AddressPins16Page(window.tabPage(QStringLiteral("TBAD16BITS")), context));
+        add(new HeaderPage(window.tabPage(QStringLiteral("TSINFO")), context));
+        add(new ByteSwapPage(window.tabPage(QStringLiteral("TSByteSwap")), context));
+        add(new FillPage(window.tabPage(QStringLiteral("TSFillRom")), context));
+        add(new JoinPage(window.tabPage(QStringLiteral("TSJOINVARIOS")), context));
+        add(new ExtractPage(window.tabPage(QStringLiteral("TSDIVSEG")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
         // The data-pin timer calls the window's paint handler, which acts only on the first paint.

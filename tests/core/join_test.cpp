@@ -161,6 +161,18 @@ TEST(Join, MissingItemIsSkippedAndReported)
     EXPECT_EQ(test::readBytes(dir / "out.bin"), (Bytes{1, 2, 3}));
 }
 
+TEST(Join, NothingToJoinLeavesNoOutputAndAnExistingOneAsItWas)
+{
+    test::TempDir dir;
+    const auto none = rom::joinFiles({dir / "gone1.bin", dir / "gone2.bin"}, dir / "out.bin", false);
+    EXPECT_EQ(none.outcome, rom::JoinOutcome::NothingJoined);
+    EXPECT_TRUE(dir.list().empty());
+    test::writeBytes(dir / "out.bin", {9});
+    const auto kept = rom::joinFiles({dir / "gone1.bin", dir / "gone2.bin"}, dir / "out.bin", true);
+    EXPECT_EQ(kept.outcome, rom::JoinOutcome::NothingJoined);
+    EXPECT_EQ(test::readBytes(dir / "out.bin"), (Bytes{9}));
+}
+
 TEST(Join, StopLeavesNoOutput)
 {
     test::TempDir dir;

@@ -266,6 +266,8 @@ void AddressPinsPage::runAction()
             return;
         if (io::fileExists(r.source))
             composeMapText(r);
+        // The busy caption shows before the work starts, however short the run.
+        run.pumpNow();
         result = pins::permuteAddressLines(r, run.progress(context().gauge1));
     }
     // The 16-bit bar ends full and stays so.

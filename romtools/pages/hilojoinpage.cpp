@@ -1,0 +1,123 @@
+#include "romtools/pages/hilojoinpage.h"
+
+#include "pagekit/fields.h"
+#include "pagekit/toolrun.h"
+#include "platform/filedialog.h"
+#include "platform/text.h"
+#include "romtools/core/split.h"
+#include "romtools/pages/pageoutcome.h"
+#include "romtools/pages/splitpictures.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orv {
+namespace {
+
+using rom::HiLoJoinOutcome;
+constexpr std::array kOutcomes{
+    OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::Done, nullptr},
+    OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::HiMissing, "MS44", LogTone::None, "EDThi"},
+    OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::LoMissing, "MS44", LogTone::None, "EDTlo"},
+    OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::HiEmpty, "MS52"},
+    OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::LoEmpty, "MS52"},
+    OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::HiSmallerThanLo, "MS37"},
+    OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::HiMuchLarger, "MS36"},
+    OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::OutputIsInput, "MS45"},
+    OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::Stopped, nullptr},
+};
+
+const QString kHiRom = QStringLiteral(" (HI-ROM)");
+const QString kLoRom = QStringLiteral(" (LO-ROM)");
+
+QString imageNamed(HiLoJoinOutcome outcome)
+{
+    switch (outcome) {
+    case HiLoJoinOutcome::HiMissing:
+    case HiLoJoinOutcome::HiEmpty:
+        return kHiRom;
+    case HiLoJoinOutcome::LoMissing:
+    case HiLoJoinOutcome::LoEmpty:
+        return kLoRom;
+    default:
+        return {};
+    }
+}
+
+QPushButton* namedButton(QWidget* tab, const char* name)
+{
+    auto* button = new QPushButton(tab);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+HiLoJoinPage::HiLoJoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
+{
+    hi_ = new PathField(tab, context, {.edit = "EDThi"});
+    lo_ = new PathField(tab, context, {.edit = "EDTlo"});
+    BTNOPENHI_ = namedButton(tab, "BTNOPENHI");
+    BTNOPENLO_ = namedButton(tab, "BTNOPENLO");
+    OpenDivHI_ = new FileDialog(QStringLiteral("OpenDivHI"), this);
+    OpenDivLO_ = new FileDialog(QStringLiteral("OpenDivLO"), this);
+    BTNACTIONHILO_ = namedButton(tab, "BTNACTIONHILO");
+    auto* heading = new QLabel(tab);
+    heading->setObjectName(QStringLiteral("EVENODD0"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    auto* example = new QLabel(tab);
+    example->setObjectName(QStringLiteral("LBEX4"));
+
+    auto* grid = new QGridLayout(tab);
+    grid->addWidget(new QLabel(QStringLiteral("HI-ROM:"), tab), 0, 0);
+    grid->addWidget(hi_->edit(), 0, 1);
+    grid->addWidget(BTNOPENHI_, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("LO-ROM:"), tab), 1, 0);
+    grid->addWidget(lo_->edit(), 1, 1);
+    grid->addWidget(BTNOPENLO_, 1, 2);
+    grid->addWidget(BTNACTIONHILO_, 2, 0, 1, 3);
+    grid->addWidget(heading, 3, 0, 1, 3);
+    grid->addWidget(example, 4, 0, 1, 3);
+    grid->addWidget(examplePicture(tab, SplitPicture::HiLoJoin), 5, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(5, 1);
+
+    onClick(BTNOPENHI_, [this] { BTNOPENHIClick(); });
+    onClick(BTNOPENLO_, [this] { BTNOPENLOClick(); });
+    onClick(BTNACTIONHILO_, [this] { BTNACTIONHILOClick(); });
+}
+
+void HiLoJoinPage::languageLoaded()
+{
+    OpenDivHI_->setFilter(context().mdRomFilter);
+    OpenDivLO_->setFilter(context().mdRomFilter);
+}
+
+void HiLoJoinPage::BTNOPENHIClick() { openInto(hi_, OpenDivHI_, kHiRom); }
+
+void HiLoJoinPage::BTNOPENLOClick() { openInto(lo_, OpenDivLO_, kLoRom); }
+
+void HiLoJoinPage::openInto(PathField* field, FileDialog* dialog, const QString& which)
+{
+    openExistingFile(context(), *dialog, field->edit(), context().rt("MS44") + which);
+}
+
+void HiLoJoinPage::BTNACTIONHILOClick()
+{
+    ToolRun run(context());
+    if (!run.active())
+        return;
+    Gauge* gauge = context().gauge1;
+    const rom::HiLoJoinResult result = rom::joinHiLo(toPath(hi_->path()), toPath(lo_->path()),
+                                                     toStd(context().rt("FL08")), gaugeOnly(gauge));
+    if (result.outcome != HiLoJoinOutcome::Done)
+        return showOutcome(*this, outcomeText(kOutcomes, result.outcome), imageNamed(result.outcome));
+    gauge->setProgress(gauge->maxValue());
+    context().ui->message(context().rt("MS49") + QChar(13) + fromPath(result.outputPath));
+}
+
+} // namespace orv

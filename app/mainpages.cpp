@@ -4,7 +4,11 @@
 #include "pagekit/toolpage.h"
 #include "pagekit/toolrun.h"
 #include "platform/userinterface.h"
+#include "romtools/pages/comparepage.h"
 #include "romtools/pages/csbatchpage.h"
+#include "romtools/pages/hilojoinpage.h"
+#include "romtools/pages/hilosplitpage.h"
+#include "romtools/pages/simplesplitpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
 #include "shell/mainstate.h"
@@ -29,6 +33,10 @@ public:
         context.runLock = &lock;
 
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
+        add(new HiLoJoinPage(window.tabPage(QStringLiteral("TSJOINHILO")), context));
+        add(new SimpleSplitPage(window.tabPage(QStringLiteral("TSSIMPLEDIV")), context));
+        add(new HiLoSplitPage(window.tabPage(QStringLiteral("TSDIVHILO")), context));
+        add(new ComparePage(window.tabPage(QStringLiteral("TSCOMPARE")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
 

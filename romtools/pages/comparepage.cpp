@@ -4,9 +4,11 @@
 #include "pagekit/toolrun.h"
 #include "platform/core/fileio.h"
 #include "platform/filedialog.h"
+#include "platform/gauge.h"
 #include "platform/text.h"
 #include "romtools/pages/pageoutcome.h"
 #include "romtools/pages/reportview.h"
+#include "shell/focuscolors.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -35,18 +37,14 @@ QString romNamed(CompareOutcome outcome)
 {
     switch (outcome) {
     case CompareOutcome::Rom1Missing:
-    case CompareOutcome::Rom1Empty:
-        return QStringLiteral(" (ROM-1)");
+    case CompareOutcome::Rom1Empty: return QStringLiteral(" (ROM-1)");
     case CompareOutcome::Rom2Missing:
-    case CompareOutcome::Rom2Empty:
-        return QStringLiteral(" (ROM-2)");
-    default:
-        return {};
+    case CompareOutcome::Rom2Empty: return QStringLiteral(" (ROM-2)");
+    default: return {};
     }
 }
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -78,10 +76,12 @@ void ComparePage::build()
     QWidget* tab = this->tab();
     rom1_ = new PathField(tab, context(), {.edit = "EDTcomp1"});
     rom2_ = new PathField(tab, context(), {.edit = "EDTcomp2"});
-    BTNOPENCOMP1_ = named(new QPushButton(tab), "BTNOPENCOMP1");
-    BTNOPENCOMP2_ = named(new QPushButton(tab), "BTNOPENCOMP2");
-    Opencomp1_ = new FileDialog(QStringLiteral("Opencomp1"), this);
-    Opencomp2_ = new FileDialog(QStringLiteral("Opencomp2"), this);
+    const OpenButton open1 = makeOpenButton(tab, "BTNOPENCOMP1", "Opencomp1");
+    const OpenButton open2 = makeOpenButton(tab, "BTNOPENCOMP2", "Opencomp2");
+    BTNOPENCOMP1_ = open1.button;
+    Opencomp1_ = open1.dialog;
+    BTNOPENCOMP2_ = open2.button;
+    Opencomp2_ = open2.dialog;
     BTNACTIONCOMP_ = named(new QPushButton(tab), "BTNACTIONCOMP");
     btnstopcomp_ = named(new QPushButton(tab), "btnstopcomp");
     btnstopcomp_->setIcon(tab->style()->standardIcon(QStyle::SP_MediaStop));
@@ -96,6 +96,7 @@ void ComparePage::build()
     QFont bold = EDTcsv_->font();
     bold.setBold(true);
     EDTcsv_->setFont(bold);
+    installFocusColors(EDTcsv_, FocusColorSource{&context().focusColor, &context().unfocusedColor});
     Memocomp_ = named(new ReportView(tab), "Memocomp");
     Memocomp_->setReport(&report_);
     Savecomp_ = new FileDialog(QStringLiteral("Savecomp"), this);
@@ -141,15 +142,15 @@ void ComparePage::BTNACTIONCOMPClick()
 {
     context().gauge1->setProgress(0);
     if (rom1_->path().isEmpty()) {
-        context().ui->message(context().rt("MS15"));
+        context().message("MS15");
         return rom1_->edit()->setFocus();
     }
     if (rom2_->path().isEmpty()) {
-        context().ui->message(context().rt("MS15"));
+        context().message("MS15");
         return rom2_->edit()->setFocus();
     }
     if (rom1_->path() == rom2_->path())
-        return context().ui->message(context().rt("MS29"));
+        return context().message("MS29");
 
     // The button stays busy until the loop has returned, also after a Stop,
     // so a second comparison never starts inside this one.
@@ -228,13 +229,13 @@ void ComparePage::setIdle()
 
 void ComparePage::btnsavecompClick()
 {
-    const QString target = context().ui->saveFile(Savecomp_->spec());
+    const QString target = context().userInterface().saveFile(Savecomp_->spec());
     if (target.isNull())
         return;
     if (target.trimmed().isEmpty())
-        return context().ui->message(context().rt("MS34"));
+        return context().message("MS34");
     if (isCompared(target))
-        return context().ui->message(context().rt("MS45"));
+        return context().message("MS45");
     io::writeFileAtomic(toPath(target), report_.bytes);
 }
 
@@ -261,7 +262,10 @@ void ComparePage::BTNOPENCOMP2Click()
         rom2_->edit()->setFocus();
 }
 
-void ComparePage::CBcsvClick() { context().ui->message(context().rt("MS53")); }
+void ComparePage::CBcsvClick()
+{
+    context().message("MS53");
+}
 
 bool ComparePage::eventFilter(QObject* watched, QEvent* event)
 {

@@ -64,7 +64,7 @@ private:
     compare::Report report_;
     // The ROMs of the report shown, which a save must not replace.
     std::filesystem::path reportRom1_, reportRom2_;
-    ToolRun* run_ = nullptr;   // this page's run while it compares
+    ToolRun* run_ = nullptr; // this page's run while it compares
 };
 
 } // namespace orv

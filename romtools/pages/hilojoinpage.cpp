@@ -3,6 +3,7 @@
 #include "pagekit/fields.h"
 #include "pagekit/toolrun.h"
 #include "platform/filedialog.h"
+#include "platform/gauge.h"
 #include "platform/text.h"
 #include "romtools/core/split.h"
 #include "romtools/pages/pageoutcome.h"
@@ -36,21 +37,11 @@ QString imageNamed(HiLoJoinOutcome outcome)
 {
     switch (outcome) {
     case HiLoJoinOutcome::HiMissing:
-    case HiLoJoinOutcome::HiEmpty:
-        return kHiRom;
+    case HiLoJoinOutcome::HiEmpty: return kHiRom;
     case HiLoJoinOutcome::LoMissing:
-    case HiLoJoinOutcome::LoEmpty:
-        return kLoRom;
-    default:
-        return {};
+    case HiLoJoinOutcome::LoEmpty: return kLoRom;
+    default: return {};
     }
-}
-
-QPushButton* namedButton(QWidget* tab, const char* name)
-{
-    auto* button = new QPushButton(tab);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 } // namespace
@@ -59,11 +50,14 @@ HiLoJoinPage::HiLoJoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, c
 {
     hi_ = new PathField(tab, context, {.edit = "EDThi"});
     lo_ = new PathField(tab, context, {.edit = "EDTlo"});
-    BTNOPENHI_ = namedButton(tab, "BTNOPENHI");
-    BTNOPENLO_ = namedButton(tab, "BTNOPENLO");
-    OpenDivHI_ = new FileDialog(QStringLiteral("OpenDivHI"), this);
-    OpenDivLO_ = new FileDialog(QStringLiteral("OpenDivLO"), this);
-    BTNACTIONHILO_ = namedButton(tab, "BTNACTIONHILO");
+    const OpenButton openHi = makeOpenButton(tab, "BTNOPENHI", "OpenDivHI");
+    const OpenButton openLo = makeOpenButton(tab, "BTNOPENLO", "OpenDivLO");
+    BTNOPENHI_ = openHi.button;
+    OpenDivHI_ = openHi.dialog;
+    BTNOPENLO_ = openLo.button;
+    OpenDivLO_ = openLo.dialog;
+    BTNACTIONHILO_ = new QPushButton(tab);
+    BTNACTIONHILO_->setObjectName(QStringLiteral("BTNACTIONHILO"));
     auto* heading = new QLabel(tab);
     heading->setObjectName(QStringLiteral("EVENODD0"));
     QFont bold = heading->font();
@@ -97,9 +91,15 @@ void HiLoJoinPage::languageLoaded()
     OpenDivLO_->setFilter(context().mdRomFilter);
 }
 
-void HiLoJoinPage::BTNOPENHIClick() { openInto(hi_, OpenDivHI_, kHiRom); }
+void HiLoJoinPage::BTNOPENHIClick()
+{
+    openInto(hi_, OpenDivHI_, kHiRom);
+}
 
-void HiLoJoinPage::BTNOPENLOClick() { openInto(lo_, OpenDivLO_, kLoRom); }
+void HiLoJoinPage::BTNOPENLOClick()
+{
+    openInto(lo_, OpenDivLO_, kLoRom);
+}
 
 void HiLoJoinPage::openInto(PathField* field, FileDialog* dialog, const QString& which)
 {
@@ -112,12 +112,13 @@ void HiLoJoinPage::BTNACTIONHILOClick()
     if (!run.active())
         return;
     Gauge* gauge = context().gauge1;
-    const rom::HiLoJoinResult result = rom::joinHiLo(toPath(hi_->path()), toPath(lo_->path()),
-                                                     toStd(context().rt("FL08")), gaugeOnly(gauge));
+    const rom::HiLoJoinResult result =
+        rom::joinHiLo(toPath(hi_->path()), toPath(lo_->path()), toStd(context().rt("FL08")),
+                      run.progress(gauge, ToolRun::Pumping::Never));
     if (result.outcome != HiLoJoinOutcome::Done)
         return showOutcome(*this, outcomeText(kOutcomes, result.outcome), imageNamed(result.outcome));
     gauge->setProgress(gauge->maxValue());
-    context().ui->message(context().rt("MS49") + QChar(13) + fromPath(result.outputPath));
+    context().userInterface().message(context().rt("MS49") + QChar(13) + fromPath(result.outputPath));
 }
 
 } // namespace orv

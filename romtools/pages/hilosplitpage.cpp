@@ -2,6 +2,8 @@
 
 #include "pagekit/fields.h"
 #include "pagekit/toolrun.h"
+#include "platform/filedialog.h"
+#include "platform/gauge.h"
 #include "platform/text.h"
 #include "romtools/core/split.h"
 #include "romtools/pages/pageoutcome.h"
@@ -30,7 +32,10 @@ HiLoSplitPage::HiLoSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab,
 {
     auto* label = new QLabel(tab);
     label->setObjectName(QStringLiteral("LBARQDIV2"));
-    file_ = new PathField(tab, context, {.edit = "EDTdivhilo", .button = "BTNOPENHILO", .dialog = "OpenDivhilo"});
+    file_ = new PathField(tab, context, {.edit = "EDTdivhilo"});
+    const OpenButton open = makeOpenButton(tab, "BTNOPENHILO", "OpenDivhilo");
+    BTNOPENHILO_ = open.button;
+    OpenDivhilo_ = open.dialog;
     BTNACTIONDIVHILO_ = new QPushButton(tab);
     BTNACTIONDIVHILO_->setObjectName(QStringLiteral("BTNACTIONDIVHILO"));
     auto* heading = new QLabel(tab);
@@ -49,7 +54,7 @@ HiLoSplitPage::HiLoSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab,
     auto* grid = new QGridLayout(tab);
     grid->addWidget(label, 0, 0, 1, 2);
     grid->addWidget(file_->edit(), 1, 0);
-    grid->addWidget(file_->button(), 1, 1);
+    grid->addWidget(BTNOPENHILO_, 1, 1);
     grid->addWidget(BTNACTIONDIVHILO_, 2, 0, 1, 2);
     grid->addWidget(heading, 3, 0, 1, 2);
     grid->addWidget(example, 4, 0, 1, 2);
@@ -58,10 +63,19 @@ HiLoSplitPage::HiLoSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab,
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(5, 1);
 
+    onClick(BTNOPENHILO_, [this] { BTNOPENHILOClick(); });
     onClick(BTNACTIONDIVHILO_, [this] { BTNACTIONDIVHILOClick(); });
 }
 
-void HiLoSplitPage::languageLoaded() { file_->languageLoaded(); }
+void HiLoSplitPage::languageLoaded()
+{
+    OpenDivhilo_->setFilter(context().mdRomFilter);
+}
+
+void HiLoSplitPage::BTNOPENHILOClick()
+{
+    openExistingFile(context(), *OpenDivhilo_, file_->edit(), context().rt("MS44"));
+}
 
 void HiLoSplitPage::BTNACTIONDIVHILOClick()
 {
@@ -78,8 +92,8 @@ void HiLoSplitPage::BTNACTIONDIVHILOClick()
     gauge->setProgress(gauge->maxValue());
     const QString done = context().rt("MS49");
     const QChar cr(13);
-    context().ui->message(done + cr + fromPath(result.hiPath) + QStringLiteral("...") + cr + done + cr +
-                          fromPath(result.loPath) + QStringLiteral("..."));
+    context().userInterface().message(done + cr + fromPath(result.hiPath) + QStringLiteral("...") + cr + done + cr +
+                                      fromPath(result.loPath) + QStringLiteral("..."));
 }
 
 } // namespace orv

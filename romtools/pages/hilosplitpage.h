@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace orv {
 
+class FileDialog;
 class PathField;
 
 class HiLoSplitPage : public ToolPage {
@@ -16,12 +17,15 @@ public:
     HiLoSplitPage(QWidget* tab, PageContext& context);
 
     void BTNACTIONDIVHILOClick();
+    void BTNOPENHILOClick();
     void languageLoaded() override;
 
     PathField* file() const { return file_; }
 
 private:
     PathField* file_;
+    QPushButton* BTNOPENHILO_;
+    FileDialog* OpenDivhilo_;
     QPushButton* BTNACTIONDIVHILO_;
 };
 

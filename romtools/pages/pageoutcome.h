@@ -1,18 +1,18 @@
 #pragma once
 // Small pieces the one-file tool pages share: showing an outcome's row (its
-// message, then the focus to its control) and a gauge that only moves.
+// message, then the focus to its control) and open buttons that take only a
+// file that exists.
 
 #include "pagekit/outcomes.h"
 #include "pagekit/toolpage.h"
 #include "platform/core/fileio.h"
-#include "platform/core/progress.h"
 #include "platform/filedialog.h"
-#include "platform/gauge.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
 #include "romtools/pages/builtintexts.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 namespace orv {
@@ -22,23 +22,23 @@ template <typename Outcome>
 void showOutcome(const ToolPage& page, const OutcomeText<Outcome>& row, const QString& extra = {})
 {
     if (row.key)
-        page.context().ui->message(pageText(page.context(), row.key) + extra);
+        page.context().userInterface().message(pageText(page.context(), row.key) + extra);
     if (row.focus)
         if (auto* control = page.tab()->findChild<QWidget*>(QString::fromLatin1(row.focus)))
             control->setFocus();
 }
 
-// For the tools that let no message through while they run: `gauge` shows
-// done of total (it repaints itself at most every ~15 ms).
-inline ProgressFn gaugeOnly(Gauge* gauge)
+// An open button and its dialog, as the one-file tools have them.
+struct OpenButton {
+    QPushButton* button;
+    FileDialog* dialog;
+};
+
+inline OpenButton makeOpenButton(QWidget* tab, const char* button, const char* dialog)
 {
-    return [gauge](std::uint64_t done, std::uint64_t total) {
-        if (gauge) {
-            gauge->setMaxValue(static_cast<qint64>(total));
-            gauge->setProgress(static_cast<qint64>(done));
-        }
-        return true;
-    };
+    auto* b = new QPushButton(tab);
+    b->setObjectName(QString::fromLatin1(button));
+    return {b, new FileDialog(QString::fromLatin1(dialog), tab)};
 }
 
 // An open button of a one-file tool: the chosen path goes into `edit` when it
@@ -46,13 +46,13 @@ inline ProgressFn gaugeOnly(Gauge* gauge)
 inline bool openExistingFile(const PageContext& context, const FileDialog& dialog, QLineEdit* edit,
                              const QString& missing)
 {
-    const QString path = context.ui->openFile(dialog.spec());
+    const QString path = context.userInterface().openFile(dialog.spec());
     if (path.isEmpty())
         return false;
     if (io::fileExists(toPath(path)))
         edit->setText(path);
     else
-        context.ui->message(missing);
+        context.userInterface().message(missing);
     return true;
 }
 

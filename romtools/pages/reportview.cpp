@@ -16,7 +16,10 @@
 namespace orv {
 namespace {
 
-int clampToInt(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
+int clampToInt(std::size_t n)
+{
+    return static_cast<int>(std::min<std::size_t>(n, INT_MAX));
+}
 
 } // namespace
 
@@ -77,7 +80,10 @@ QString ReportView::lineText(std::size_t row) const
     return fromCp1252(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
 }
 
-std::size_t ReportView::firstVisibleLine() const { return static_cast<std::size_t>(verticalScrollBar()->value()); }
+std::size_t ReportView::firstVisibleLine() const
+{
+    return static_cast<std::size_t>(verticalScrollBar()->value());
+}
 
 QString ReportView::selectedText() const
 {
@@ -109,11 +115,20 @@ void ReportView::copy() const
         QApplication::clipboard()->setText(selectedText());
 }
 
-int ReportView::rowHeight() const { return std::max(1, fontMetrics().height()); }
+int ReportView::rowHeight() const
+{
+    return std::max(1, fontMetrics().height());
+}
 
-int ReportView::charWidth() const { return std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('M'))); }
+int ReportView::charWidth() const
+{
+    return std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('M')));
+}
 
-int ReportView::rowsOnScreen() const { return std::max(1, viewport()->height() / rowHeight()); }
+int ReportView::rowsOnScreen() const
+{
+    return std::max(1, viewport()->height() / rowHeight());
+}
 
 std::size_t ReportView::rowAt(int y) const
 {
@@ -200,26 +215,13 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     const auto at = static_cast<std::ptrdiff_t>(cursor_ == kNone ? firstVisibleLine() : cursor_);
     const std::ptrdiff_t page = rowsOnScreen();
     switch (event->key()) {
-    case Qt::Key_Up:
-        moveCursor(at - 1, extend);
-        break;
-    case Qt::Key_Down:
-        moveCursor(at + 1, extend);
-        break;
-    case Qt::Key_PageUp:
-        moveCursor(at - page, extend);
-        break;
-    case Qt::Key_PageDown:
-        moveCursor(at + page, extend);
-        break;
-    case Qt::Key_Home:
-        moveCursor(0, extend);
-        break;
-    case Qt::Key_End:
-        moveCursor(static_cast<std::ptrdiff_t>(lines_) - 1, extend);
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
+    case Qt::Key_Up: moveCursor(at - 1, extend); break;
+    case Qt::Key_Down: moveCursor(at + 1, extend); break;
+    case Qt::Key_PageUp: moveCursor(at - page, extend); break;
+    case Qt::Key_PageDown: moveCursor(at + page, extend); break;
+    case Qt::Key_Home: moveCursor(0, extend); break;
+    case Qt::Key_End: moveCursor(static_cast<std::ptrdiff_t>(lines_) - 1, extend); break;
+    default: QAbstractScrollArea::keyPressEvent(event);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "pagekit/fields.h"
 #include "pagekit/toolrun.h"
+#include "platform/filedialog.h"
 #include "platform/text.h"
 #include "romtools/core/split.h"
 #include "romtools/pages/pageoutcome.h"
@@ -38,7 +39,10 @@ QLabel* namedLabel(QWidget* tab, const char* name)
 
 SimpleSplitPage::SimpleSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 {
-    file_ = new PathField(tab, context, {.edit = "EDTfilediv1", .button = "BTNOPENDIVHILO", .dialog = "OpenDiv1"});
+    file_ = new PathField(tab, context, {.edit = "EDTfilediv1"});
+    const OpenButton open = makeOpenButton(tab, "BTNOPENDIVHILO", "OpenDiv1");
+    BTNOPENDIVHILO_ = open.button;
+    OpenDiv1_ = open.dialog;
     partSize_ = new SizeInput(tab, context, {.edit = "EDTfiletam", .unit = "CBtam", .defaultUnit = 1});
     partSize_->edit()->setText(QStringLiteral("512"));
     BTNACTIONDIV_ = new QPushButton(tab);
@@ -47,7 +51,7 @@ SimpleSplitPage::SimpleSplitPage(QWidget* tab, PageContext& context) : ToolPage(
     auto* grid = new QGridLayout(tab);
     grid->addWidget(namedLabel(tab, "LBARQDIV1"), 0, 0, 1, 3);
     grid->addWidget(file_->edit(), 1, 0, 1, 2);
-    grid->addWidget(file_->button(), 1, 2);
+    grid->addWidget(BTNOPENDIVHILO_, 1, 2);
     grid->addWidget(namedLabel(tab, "LBTAMPART1"), 2, 0, 1, 3);
     grid->addWidget(partSize_->edit(), 3, 0);
     grid->addWidget(partSize_->unit(), 3, 1);
@@ -57,10 +61,19 @@ SimpleSplitPage::SimpleSplitPage(QWidget* tab, PageContext& context) : ToolPage(
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(6, 1);
 
+    onClick(BTNOPENDIVHILO_, [this] { BTNOPENDIVHILOClick(); });
     onClick(BTNACTIONDIV_, [this] { BTNACTIONDIVClick(); });
 }
 
-void SimpleSplitPage::languageLoaded() { file_->languageLoaded(); }
+void SimpleSplitPage::languageLoaded()
+{
+    OpenDiv1_->setFilter(context().mdRomFilter);
+}
+
+void SimpleSplitPage::BTNOPENDIVHILOClick()
+{
+    openExistingFile(context(), *OpenDiv1_, file_->edit(), context().rt("MS44"));
+}
 
 void SimpleSplitPage::BTNACTIONDIVClick()
 {
@@ -71,24 +84,21 @@ void SimpleSplitPage::BTNACTIONDIVClick()
         return;
     const rom::SizeField size = partSize_->read();
     switch (size.check) {
-    case rom::SizeCheck::Ok:
-        break;
-    case rom::SizeCheck::Empty:
-        return refuseSize("MS43", false);
-    case rom::SizeCheck::NotDigits:
-        return refuseSize("MS38", true);
+    case rom::SizeCheck::Ok: break;
+    case rom::SizeCheck::Empty: return refuseSize("MS43", false);
+    case rom::SizeCheck::NotDigits: return refuseSize("MS38", true);
     case rom::SizeCheck::Zero:
-    case rom::SizeCheck::OutOfRange:
-        return refuseSize("MS16", true);
+    case rom::SizeCheck::OutOfRange: return refuseSize("MS16", true);
     }
-    const rom::EqualPartsResult result = rom::splitEqualParts(
-        toPath(file_->path()), static_cast<std::uint64_t>(size.bytes), gaugeOnly(context().gauge1));
+    const rom::EqualPartsResult result =
+        rom::splitEqualParts(toPath(file_->path()), static_cast<std::uint64_t>(size.bytes),
+                             run.progress(context().gauge1, ToolRun::Pumping::Never));
     showOutcome(*this, outcomeText(kOutcomes, result.outcome));
 }
 
 void SimpleSplitPage::refuseSize(const char* key, bool clear)
 {
-    context().ui->message(context().rt(key));
+    context().message(key);
     partSize_->edit()->setFocus();
     if (clear)
         partSize_->edit()->clear();

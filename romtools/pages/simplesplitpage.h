@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace orv {
 
+class FileDialog;
 class PathField;
 class SizeInput;
 
@@ -18,6 +19,7 @@ public:
     SimpleSplitPage(QWidget* tab, PageContext& context);
 
     void BTNACTIONDIVClick();
+    void BTNOPENDIVHILOClick();
     void languageLoaded() override;
 
     PathField* file() const { return file_; }
@@ -27,6 +29,8 @@ private:
     void refuseSize(const char* key, bool clear);
 
     PathField* file_;
+    QPushButton* BTNOPENDIVHILO_;
+    FileDialog* OpenDiv1_;
     SizeInput* partSize_;
     QPushButton* BTNACTIONDIV_;
 };

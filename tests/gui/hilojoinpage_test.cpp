@@ -121,7 +121,7 @@ void HiLoJoinPageTest::splitThenJoinGivesTheSource()
         f.hi->setText(f.env.file(QStringLiteral("g ( HI ).bin")));
         f.lo->setText(f.env.file(QStringLiteral("g ( LO ).bin")));
         if (size == 1) {
-            f.action->click();   // the LO half of one byte is empty
+            f.action->click(); // the LO half of one byte is empty
             QCOMPARE(f.ui().messages.last(), f.rt("MS52") + QStringLiteral(" (LO-ROM)"));
             continue;
         }
@@ -132,21 +132,54 @@ void HiLoJoinPageTest::splitThenJoinGivesTheSource()
 
 void HiLoJoinPageTest::checksInOrder_data()
 {
-    QTest::addColumn<QString>("hi");   // "missing", "folder", "" (field empty) or hex bytes
+    QTest::addColumn<QString>("hi"); // "missing", "folder", "" (field empty) or hex bytes
     QTest::addColumn<QString>("lo");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("HI missing") << "missing" << "01" << "MS44 (HI-ROM)" << "EDThi";
-    QTest::newRow("HI field empty") << "" << "01" << "MS44 (HI-ROM)" << "EDThi";
-    QTest::newRow("HI folder") << "folder" << "01" << "MS44 (HI-ROM)" << "EDThi";
-    QTest::newRow("both missing names HI") << "missing" << "missing" << "MS44 (HI-ROM)" << "EDThi";
-    QTest::newRow("LO missing") << "01" << "missing" << "MS44 (LO-ROM)" << "EDTlo";
-    QTest::newRow("LO folder") << "01" << "folder" << "MS44 (LO-ROM)" << "EDTlo";
-    QTest::newRow("HI empty") << "00-empty" << "01" << "MS52 (HI-ROM)" << "";
-    QTest::newRow("both empty names HI") << "00-empty" << "00-empty" << "MS52 (HI-ROM)" << "";
-    QTest::newRow("LO empty") << "01" << "00-empty" << "MS52 (LO-ROM)" << "";
-    QTest::newRow("HI smaller") << "0102" << "010203" << "MS37" << "";
-    QTest::newRow("HI two bytes larger") << "0102030405" << "010203" << "MS36" << "";
+    QTest::newRow("HI missing") << "missing"
+                                << "01"
+                                << "MS44 (HI-ROM)"
+                                << "EDThi";
+    QTest::newRow("HI field empty") << ""
+                                    << "01"
+                                    << "MS44 (HI-ROM)"
+                                    << "EDThi";
+    QTest::newRow("HI folder") << "folder"
+                               << "01"
+                               << "MS44 (HI-ROM)"
+                               << "EDThi";
+    QTest::newRow("both missing names HI") << "missing"
+                                           << "missing"
+                                           << "MS44 (HI-ROM)"
+                                           << "EDThi";
+    QTest::newRow("LO missing") << "01"
+                                << "missing"
+                                << "MS44 (LO-ROM)"
+                                << "EDTlo";
+    QTest::newRow("LO folder") << "01"
+                               << "folder"
+                               << "MS44 (LO-ROM)"
+                               << "EDTlo";
+    QTest::newRow("HI empty") << "00-empty"
+                              << "01"
+                              << "MS52 (HI-ROM)"
+                              << "";
+    QTest::newRow("both empty names HI") << "00-empty"
+                                         << "00-empty"
+                                         << "MS52 (HI-ROM)"
+                                         << "";
+    QTest::newRow("LO empty") << "01"
+                              << "00-empty"
+                              << "MS52 (LO-ROM)"
+                              << "";
+    QTest::newRow("HI smaller") << "0102"
+                                << "010203"
+                                << "MS37"
+                                << "";
+    QTest::newRow("HI two bytes larger") << "0102030405"
+                                         << "010203"
+                                         << "MS36"
+                                         << "";
 }
 
 void HiLoJoinPageTest::checksInOrder()
@@ -225,18 +258,18 @@ void HiLoJoinPageTest::openButtonsNameTheImage()
     Fixture f;
     const QString path = f.put(QStringLiteral("h.bin"), QByteArray::fromHex("01"));
     const QString missing = f.env.file(QStringLiteral("none.bin"));
-    f.ui().openFileAnswers = {path, missing, missing, path};
+    f.ui().openFileAnswers << path << missing << missing << path;
     auto* openHi = f.control<QPushButton>("BTNOPENHI");
     auto* openLo = f.control<QPushButton>("BTNOPENLO");
     openHi->click();
     openHi->click();
     openLo->click();
     openLo->click();
-    openLo->click();   // cancelled
+    openLo->click(); // cancelled
     QCOMPARE(f.hi->text(), path);
     QCOMPARE(f.lo->text(), path);
-    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS44") + QStringLiteral(" (HI-ROM)"),
-                                           f.rt("MS44") + QStringLiteral(" (LO-ROM)")}));
+    QCOMPARE(f.ui().messages,
+             (QStringList{f.rt("MS44") + QStringLiteral(" (HI-ROM)"), f.rt("MS44") + QStringLiteral(" (LO-ROM)")}));
     QCOMPARE(f.ui().dialogs[0].name, QStringLiteral("OpenDivHI"));
     QCOMPARE(f.ui().dialogs[2].name, QStringLiteral("OpenDivLO"));
     QCOMPARE(f.ui().dialogs[2].filter, f.context.mdRomFilter);

@@ -27,7 +27,12 @@ struct Fixture : TestPage<HiLoSplitPage> {
         test::writeAll(path, data);
         return path;
     }
-    QStringList files() const { return QDir(env.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QStringList files() const
+    {
+        QStringList names = QDir(env.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
     QString doneMessage(const QString& hi, const QString& lo) const
     {
         const QChar cr(13);
@@ -93,10 +98,14 @@ void HiLoSplitPageTest::refusals_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("focusMoves");
-    QTest::newRow("missing") << "missing" << "MS44" << true;
-    QTest::newRow("empty field") << "" << "MS44" << true;
-    QTest::newRow("folder") << "folder" << "MS44" << true;
-    QTest::newRow("empty file") << "empty" << "MS52" << false;
+    QTest::newRow("missing") << "missing"
+                             << "MS44" << true;
+    QTest::newRow("empty field") << ""
+                                 << "MS44" << true;
+    QTest::newRow("folder") << "folder"
+                            << "MS44" << true;
+    QTest::newRow("empty file") << "empty"
+                                << "MS52" << false;
 }
 
 void HiLoSplitPageTest::refusals()
@@ -128,8 +137,8 @@ void HiLoSplitPageTest::unwritableOutputGivesTheErrorBoxAndNoOutput()
     f.action->click();
     QCOMPARE(f.ui().messages, QStringList());
     QCOMPARE(f.ui().errors.size(), 1);
-    QCOMPARE(f.files(), (QStringList{QStringLiteral("IDIOM.INI"), QStringLiteral("game ( LO ).bin"),
-                                      QStringLiteral("game.bin")}));
+    QCOMPARE(f.files(),
+             (QStringList{QStringLiteral("IDIOM.INI"), QStringLiteral("game ( LO ).bin"), QStringLiteral("game.bin")}));
 }
 
 ORV_GUI_TEST_MAIN(HiLoSplitPageTest)

@@ -37,8 +37,16 @@ struct Fixture : TestPage<SimpleSplitPage> {
         test::writeAll(path, data);
         return path;
     }
-    QStringList files() const { return QDir(env.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
-    QString focused() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    QStringList files() const
+    {
+        QStringList names = QDir(env.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+    QString focused() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
 };
 
 } // namespace
@@ -73,13 +81,13 @@ void SimpleSplitPageTest::cutsIntoNumberedParts_data()
     QTest::addColumn<QString>("partSize");
     QTest::addColumn<int>("unit");
     QTest::addColumn<QList<qsizetype>>("parts");
-    QTest::newRow("1536 KB in 512 KB parts") << qsizetype(1536 * 1024) << QStringLiteral("512") << 1
-                                              << QList<qsizetype>{512 * 1024, 512 * 1024, 512 * 1024};
+    QTest::newRow("1536 KB in 512 KB parts")
+        << qsizetype(1536 * 1024) << QStringLiteral("512") << 1 << QList<qsizetype>{512 * 1024, 512 * 1024, 512 * 1024};
     QTest::newRow("1537 KB: a fourth part of 1 KB") << qsizetype(1537 * 1024) << QStringLiteral("512") << 1
-                                                     << QList<qsizetype>{512 * 1024, 512 * 1024, 512 * 1024, 1024};
+                                                    << QList<qsizetype>{512 * 1024, 512 * 1024, 512 * 1024, 1024};
     QTest::newRow("bytes, a rest of 1") << qsizetype(7) << QStringLiteral("3") << 0 << QList<qsizetype>{3, 3, 1};
     QTest::newRow("2 MB in 1 MB parts") << qsizetype(2 << 20) << QStringLiteral("1") << 2
-                                         << QList<qsizetype>{1 << 20, 1 << 20};
+                                        << QList<qsizetype>{1 << 20, 1 << 20};
 }
 
 void SimpleSplitPageTest::cutsIntoNumberedParts()
@@ -103,35 +111,51 @@ void SimpleSplitPageTest::cutsIntoNumberedParts()
         QCOMPARE(test::readAll(f.env.file(name)), source.mid(at, parts[n]));
         at += parts[n];
     }
-    QCOMPARE(f.files().size(), parts.size() + 2);   // the source and IDIOM.INI beside the parts
+    QCOMPARE(f.files().size(), parts.size() + 2); // the source and IDIOM.INI beside the parts
     QCOMPARE(test::readAll(f.file->text()), source);
     QCOMPARE(f.gauge1->progress(), 0);
 }
 
 void SimpleSplitPageTest::checksInOrder_data()
 {
-    QTest::addColumn<QString>("source");     // "missing", "folder" or a size in bytes
+    QTest::addColumn<QString>("source"); // "missing", "folder" or a size in bytes
     QTest::addColumn<QString>("partSize");
     QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("cleared");
     const QString file = QStringLiteral("EDTfilediv1"), size = QStringLiteral("EDTfiletam");
-    QTest::newRow("missing file") << "missing" << "512" << 1 << "MS44" << file << false;
-    QTest::newRow("folder") << "folder" << "512" << 1 << "MS44" << file << false;
-    QTest::newRow("missing file before an empty size") << "missing" << "" << 1 << "MS44" << file << false;
-    QTest::newRow("empty size") << "1024" << "" << 1 << "MS43" << size << false;
-    QTest::newRow("letters") << "1024" << "abc" << 1 << "MS38" << size << true;
-    QTest::newRow("minus one") << "1024" << "-1" << 1 << "MS38" << size << true;
-    QTest::newRow("comma") << "1024" << "1,5" << 1 << "MS38" << size << true;
-    QTest::newRow("zero") << "1024" << "0" << 1 << "MS16" << size << true;
-    QTest::newRow("2048 MB is 2^31") << "1024" << "2048" << 2 << "MS16" << size << true;
-    QTest::newRow("4096 MB wraps to 0 in 32 bits") << "1024" << "4096" << 2 << "MS16" << size << true;
-    QTest::newRow("zero before an empty file") << "0" << "0" << 1 << "MS16" << size << true;
-    QTest::newRow("empty file") << "0" << "512" << 1 << "MS52" << "" << false;
-    QTest::newRow("one-byte file, larger part") << "1" << "512" << 1 << "MS39" << size << false;
-    QTest::newRow("part is the file") << "2048" << "2" << 1 << "MS40" << size << false;
-    QTest::newRow("65536 parts") << "65536" << "1" << 0 << "TooManyParts" << size << false;
+    QTest::newRow("missing file") << "missing"
+                                  << "512" << 1 << "MS44" << file << false;
+    QTest::newRow("folder") << "folder"
+                            << "512" << 1 << "MS44" << file << false;
+    QTest::newRow("missing file before an empty size") << "missing"
+                                                       << "" << 1 << "MS44" << file << false;
+    QTest::newRow("empty size") << "1024"
+                                << "" << 1 << "MS43" << size << false;
+    QTest::newRow("letters") << "1024"
+                             << "abc" << 1 << "MS38" << size << true;
+    QTest::newRow("minus one") << "1024"
+                               << "-1" << 1 << "MS38" << size << true;
+    QTest::newRow("comma") << "1024"
+                           << "1,5" << 1 << "MS38" << size << true;
+    QTest::newRow("zero") << "1024"
+                          << "0" << 1 << "MS16" << size << true;
+    QTest::newRow("2048 MB is 2^31") << "1024"
+                                     << "2048" << 2 << "MS16" << size << true;
+    QTest::newRow("4096 MB wraps to 0 in 32 bits") << "1024"
+                                                   << "4096" << 2 << "MS16" << size << true;
+    QTest::newRow("zero before an empty file") << "0"
+                                               << "0" << 1 << "MS16" << size << true;
+    QTest::newRow("empty file") << "0"
+                                << "512" << 1 << "MS52"
+                                << "" << false;
+    QTest::newRow("one-byte file, larger part") << "1"
+                                                << "512" << 1 << "MS39" << size << false;
+    QTest::newRow("part is the file") << "2048"
+                                      << "2" << 1 << "MS40" << size << false;
+    QTest::newRow("65536 parts") << "65536"
+                                 << "1" << 0 << "TooManyParts" << size << false;
 }
 
 void SimpleSplitPageTest::checksInOrder()
@@ -192,7 +216,7 @@ void SimpleSplitPageTest::unwritablePartGivesTheErrorBoxAndNoHalfPart()
     QCOMPARE(f.ui().errors.size(), 1);
     QCOMPARE(test::readAll(f.env.file(QStringLiteral("000001_game.bin"))), source.left(1024));
     QCOMPARE(f.files(), (QStringList{QStringLiteral("000001_game.bin"), QStringLiteral("000002_game.bin"),
-                                      QStringLiteral("IDIOM.INI"), QStringLiteral("game.bin")}));
+                                     QStringLiteral("IDIOM.INI"), QStringLiteral("game.bin")}));
     QCOMPARE(test::readAll(f.file->text()), source);
     QCOMPARE(f.gauge1->progress(), 0);
 }
@@ -201,7 +225,7 @@ void SimpleSplitPageTest::openButtonTakesOnlyAFileThatExists()
 {
     Fixture f;
     const QString path = f.put(QStringLiteral("game.bin"), pattern(10));
-    f.ui().openFileAnswers = {path, f.env.file(QStringLiteral("nothing.bin"))};
+    f.ui().openFileAnswers << path << f.env.file(QStringLiteral("nothing.bin"));
     auto* open = f.control<QPushButton>("BTNOPENDIVHILO");
     open->click();
     QCOMPARE(f.file->text(), path);
@@ -210,7 +234,7 @@ void SimpleSplitPageTest::openButtonTakesOnlyAFileThatExists()
     open->click();
     QCOMPARE(f.file->text(), path);
     QCOMPARE(f.ui().messages, QStringList{f.rt("MS44")});
-    open->click();   // cancelled
+    open->click(); // cancelled
     QCOMPARE(f.file->text(), path);
     QCOMPARE(f.ui().messages.size(), 1);
 }

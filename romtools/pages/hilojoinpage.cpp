@@ -58,11 +58,7 @@ HiLoJoinPage::HiLoJoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, c
     OpenDivLO_ = openLo.dialog;
     BTNACTIONHILO_ = new QPushButton(tab);
     BTNACTIONHILO_->setObjectName(QStringLiteral("BTNACTIONHILO"));
-    auto* heading = new QLabel(tab);
-    heading->setObjectName(QStringLiteral("EVENODD0"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    QLabel* heading = headingLabel(tab, "EVENODD0");
     auto* example = new QLabel(tab);
     example->setObjectName(QStringLiteral("LBEX4"));
 

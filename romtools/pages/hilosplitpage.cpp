@@ -38,11 +38,7 @@ HiLoSplitPage::HiLoSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab,
     OpenDivhilo_ = open.dialog;
     BTNACTIONDIVHILO_ = new QPushButton(tab);
     BTNACTIONDIVHILO_->setObjectName(QStringLiteral("BTNACTIONDIVHILO"));
-    auto* heading = new QLabel(tab);
-    heading->setObjectName(QStringLiteral("EVENODD1"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    QLabel* heading = headingLabel(tab, "EVENODD1");
     auto* example = new QLabel(tab);
     example->setObjectName(QStringLiteral("LBEX3"));
     auto* note = new QPlainTextEdit(tab);

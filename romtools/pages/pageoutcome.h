@@ -11,6 +11,7 @@
 #include "platform/userinterface.h"
 #include "romtools/pages/builtintexts.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -26,6 +27,17 @@ void showOutcome(const ToolPage& page, const OutcomeText<Outcome>& row, const QS
     if (row.focus)
         if (auto* control = page.tab()->findChild<QWidget*>(QString::fromLatin1(row.focus)))
             control->setFocus();
+}
+
+// A bold heading over a tab's example.
+inline QLabel* headingLabel(QWidget* tab, const char* name)
+{
+    auto* label = new QLabel(tab);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
 }
 
 // An open button and its dialog, as the one-file tools have them.

@@ -1,4 +1,4 @@
-#include "gui/pagetest.h"
+#include "gui/onefilepagetest.h"
 
 #include "platform/core/errors.h"
 #include "platform/gauge.h"
@@ -15,7 +15,7 @@
 #include <QScrollBar>
 
 using namespace orv;
-using orv::test::TestPage;
+using orv::test::ShownPage;
 
 namespace {
 
@@ -44,7 +44,7 @@ std::pair<QByteArray, QByteArray> pairWithDifferences(qsizetype n, qsizetype eve
     return {a, b};
 }
 
-struct Fixture : TestPage<ComparePage> {
+struct Fixture : ShownPage<ComparePage> {
     QLineEdit* rom1 = control<QLineEdit>("EDTcomp1");
     QLineEdit* rom2 = control<QLineEdit>("EDTcomp2");
     QPushButton* action = control<QPushButton>("BTNACTIONCOMP");
@@ -53,18 +53,7 @@ struct Fixture : TestPage<ComparePage> {
     QCheckBox* csv = control<QCheckBox>("CBcsv");
     QLineEdit* separator = control<QLineEdit>("EDTcsv");
     ReportView* memo = control<ReportView>("Memocomp");
-    Fixture() : TestPage("TSCOMPARE")
-    {
-        window.resize(700, 500);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-    }
-    QString put(const QString& name, const QByteArray& data)
-    {
-        const QString path = env.file(name);
-        test::writeAll(path, data);
-        return path;
-    }
+    Fixture() : ShownPage("TSCOMPARE") {}
     void compare(const QString& a, const QString& b)
     {
         rom1->setText(a);
@@ -292,20 +281,8 @@ void ComparePageTest::checksInOrder()
     QFETCH(QString, focus);
     QFETCH(bool, buttonsShown);
     Fixture f;
-    const auto place = [&](const QString& spec, const QString& name) {
-        if (spec.isEmpty())
-            return QString();
-        const QString path = f.env.file(name);
-        if (spec == QLatin1String("folder"))
-            QDir(f.env.dir.path()).mkdir(name);
-        else if (spec == QLatin1String("empty"))
-            f.put(name, {});
-        else if (spec != QLatin1String("missing"))
-            f.put(name, QByteArray::fromHex(spec.toLatin1()));
-        return path;
-    };
-    const QString p1 = place(rom1, QStringLiteral("one.bin"));
-    const QString p2 = rom2 == QLatin1String("same") ? p1 : place(rom2, QStringLiteral("two.bin"));
+    const QString p1 = f.place(rom1, QStringLiteral("one.bin"));
+    const QString p2 = rom2 == QLatin1String("same") ? p1 : f.place(rom2, QStringLiteral("two.bin"));
     f.action->setFocus();
     f.compare(p1, p2);
     const QString key = message.left(4);

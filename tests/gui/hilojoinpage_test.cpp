@@ -1,4 +1,4 @@
-#include "gui/pagetest.h"
+#include "gui/onefilepagetest.h"
 
 #include "platform/gauge.h"
 #include "romtools/pages/hilojoinpage.h"
@@ -9,29 +9,15 @@
 #include <QPushButton>
 
 using namespace orv;
-using orv::test::TestPage;
+using orv::test::ShownPage;
 
 namespace {
 
-struct Fixture : TestPage<HiLoJoinPage> {
+struct Fixture : ShownPage<HiLoJoinPage> {
     QLineEdit* hi = control<QLineEdit>("EDThi");
     QLineEdit* lo = control<QLineEdit>("EDTlo");
     QPushButton* action = control<QPushButton>("BTNACTIONHILO");
-    Fixture() : TestPage("TSJOINHILO")
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-    }
-    QString put(const QString& name, const QByteArray& data)
-    {
-        const QString path = env.file(name);
-        test::writeAll(path, data);
-        return path;
-    }
-    QStringList files(const QString& sub = {}) const
-    {
-        return QDir(env.file(sub)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    }
+    Fixture() : ShownPage("TSJOINHILO") {}
     QString output(const QString& folder) const { return QDir(folder).filePath(rt("FL08") + QStringLiteral(".bin")); }
 };
 
@@ -132,7 +118,7 @@ void HiLoJoinPageTest::splitThenJoinGivesTheSource()
 
 void HiLoJoinPageTest::checksInOrder_data()
 {
-    QTest::addColumn<QString>("hi"); // "missing", "folder", "" (field empty) or hex bytes
+    QTest::addColumn<QString>("hi"); // as ShownPage::place takes it
     QTest::addColumn<QString>("lo");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
@@ -160,16 +146,16 @@ void HiLoJoinPageTest::checksInOrder_data()
                                << "folder"
                                << "MS44 (LO-ROM)"
                                << "EDTlo";
-    QTest::newRow("HI empty") << "00-empty"
+    QTest::newRow("HI empty") << "empty"
                               << "01"
                               << "MS52 (HI-ROM)"
                               << "";
-    QTest::newRow("both empty names HI") << "00-empty"
-                                         << "00-empty"
+    QTest::newRow("both empty names HI") << "empty"
+                                         << "empty"
                                          << "MS52 (HI-ROM)"
                                          << "";
     QTest::newRow("LO empty") << "01"
-                              << "00-empty"
+                              << "empty"
                               << "MS52 (LO-ROM)"
                               << "";
     QTest::newRow("HI smaller") << "0102"
@@ -189,18 +175,8 @@ void HiLoJoinPageTest::checksInOrder()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     Fixture f;
-    const auto place = [&](const QString& spec, const QString& name) {
-        const QString path = f.env.file(name);
-        if (spec == QLatin1String("folder"))
-            QDir(f.env.dir.path()).mkdir(name);
-        else if (spec == QLatin1String("00-empty"))
-            f.put(name, {});
-        else if (spec != QLatin1String("missing") && !spec.isEmpty())
-            f.put(name, QByteArray::fromHex(spec.toLatin1()));
-        return spec.isEmpty() ? QString() : path;
-    };
-    f.hi->setText(place(hi, QStringLiteral("h.bin")));
-    f.lo->setText(place(lo, QStringLiteral("l.bin")));
+    f.hi->setText(f.place(hi, QStringLiteral("h.bin")));
+    f.lo->setText(f.place(lo, QStringLiteral("l.bin")));
     const QStringList before = f.files();
     f.action->setFocus();
     f.action->click();

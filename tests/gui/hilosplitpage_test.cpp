@@ -1,4 +1,4 @@
-#include "gui/pagetest.h"
+#include "gui/onefilepagetest.h"
 
 #include "platform/gauge.h"
 #include "romtools/pages/hilosplitpage.h"
@@ -9,30 +9,14 @@
 #include <QPushButton>
 
 using namespace orv;
-using orv::test::TestPage;
+using orv::test::ShownPage;
 
 namespace {
 
-struct Fixture : TestPage<HiLoSplitPage> {
+struct Fixture : ShownPage<HiLoSplitPage> {
     QLineEdit* file = control<QLineEdit>("EDTdivhilo");
     QPushButton* action = control<QPushButton>("BTNACTIONDIVHILO");
-    Fixture() : TestPage("TSDIVHILO")
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-    }
-    QString put(const QString& name, const QByteArray& data)
-    {
-        const QString path = env.file(name);
-        test::writeAll(path, data);
-        return path;
-    }
-    QStringList files() const
-    {
-        QStringList names = QDir(env.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-        names.sort();
-        return names;
-    }
+    Fixture() : ShownPage("TSDIVHILO") {}
     QString doneMessage(const QString& hi, const QString& lo) const
     {
         const QChar cr(13);
@@ -114,13 +98,8 @@ void HiLoSplitPageTest::refusals()
     QFETCH(QString, message);
     QFETCH(bool, focusMoves);
     Fixture f;
-    const QString path = f.env.file(QStringLiteral("game.bin"));
-    if (source == QLatin1String("folder"))
-        QDir(f.env.dir.path()).mkdir(QStringLiteral("game.bin"));
-    else if (source == QLatin1String("empty"))
-        f.put(QStringLiteral("game.bin"), {});
+    f.file->setText(f.place(source, QStringLiteral("game.bin")));
     const QStringList before = f.files();
-    f.file->setText(source.isEmpty() ? QString() : path);
     f.action->setFocus();
     f.action->click();
     const QByteArray key = message.toLatin1();

@@ -1,4 +1,4 @@
-#include "gui/pagetest.h"
+#include "gui/onefilepagetest.h"
 
 #include "platform/gauge.h"
 #include "romtools/pages/builtintexts.h"
@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 using namespace orv;
-using orv::test::TestPage;
+using orv::test::ShownPage;
 
 namespace {
 
@@ -21,32 +21,12 @@ QByteArray pattern(qsizetype size)
     return b;
 }
 
-struct Fixture : TestPage<SimpleSplitPage> {
+struct Fixture : ShownPage<SimpleSplitPage> {
     QLineEdit* file = control<QLineEdit>("EDTfilediv1");
     QLineEdit* size = control<QLineEdit>("EDTfiletam");
     QComboBox* unit = control<QComboBox>("CBtam");
     QPushButton* action = control<QPushButton>("BTNACTIONDIV");
-    Fixture() : TestPage("TSSIMPLEDIV")
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-    }
-    QString put(const QString& name, const QByteArray& data)
-    {
-        const QString path = env.file(name);
-        test::writeAll(path, data);
-        return path;
-    }
-    QStringList files() const
-    {
-        QStringList names = QDir(env.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-        names.sort();
-        return names;
-    }
-    QString focused() const
-    {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
+    Fixture() : ShownPage("TSSIMPLEDIV") {}
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/focuscolors.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -165,13 +166,18 @@ void ComparePage::BTNACTIONCOMPClick()
     const std::filesystem::path rom1 = toPath(rom1_->path()), rom2 = toPath(rom2_->path());
     const compare::ReportFormat format = chooseFormat();
     const ProgressFn gauge = run.progress(context().gauge1);
+    // The view takes the new lines as often as the window can show them.
     bool replaced = false;
+    QElapsedTimer sinceShown;
     const auto progress = [&](std::uint64_t done, std::uint64_t total) {
         if (!replaced) {
             Memocomp_->reportReplaced();
             replaced = true;
         }
-        Memocomp_->reportChanged();
+        if (!sinceShown.isValid() || sinceShown.elapsed() >= ToolRun::kPumpIntervalMs) {
+            Memocomp_->reportChanged();
+            sinceShown.start();
+        }
         return gauge(done, total);
     };
     const compare::CompareResult result = compare::compareRoms(rom1, rom2, report_, reportTexts(), format, progress);

@@ -178,7 +178,14 @@ void ComparePageTest::equalFilesAndTheSameFileByTwoSpellings()
     f.compare(a, f.env.file(QStringLiteral("sub/../a.bin")));
     QCOMPARE(f.report(),
              crlf(f.head(QStringLiteral("a.bin"), 3, QStringLiteral("a.bin"), 3) + QStringList{f.rt("MS31")}));
-    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS51"), f.rt("MS51")}));
+    // One byte each, differing at offset 0.
+    const QString c = f.put(QStringLiteral("c.bin"), QByteArray::fromHex("01"));
+    const QString d = f.put(QStringLiteral("d.bin"), QByteArray::fromHex("02"));
+    f.compare(c, d);
+    QCOMPARE(f.report(), crlf(f.head(QStringLiteral("c.bin"), 1, QStringLiteral("d.bin"), 1) +
+                              QStringList{f.rt("MS32"), QStringLiteral("Byte:       ROM1:  -  ROM2:"),
+                                          QStringLiteral("00000000     01    -   02")}));
+    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS51"), f.rt("MS51"), f.rt("MS51")}));
 }
 
 void ComparePageTest::csvSeparatorField()

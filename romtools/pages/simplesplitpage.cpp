@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,8 +54,12 @@ SimpleSplitPage::SimpleSplitPage(QWidget* tab, PageContext& context) : ToolPage(
     grid->addWidget(file_->edit(), 1, 0, 1, 2);
     grid->addWidget(BTNOPENDIVHILO_, 1, 2);
     grid->addWidget(namedLabel(tab, "LBTAMPART1"), 2, 0, 1, 3);
-    grid->addWidget(partSize_->edit(), 3, 0);
-    grid->addWidget(partSize_->unit(), 3, 1);
+    partSize_->edit()->setMaximumWidth(120);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(partSize_->edit());
+    sizeRow->addWidget(partSize_->unit());
+    sizeRow->addStretch(1);
+    grid->addLayout(sizeRow, 3, 0, 1, 3);
     grid->addWidget(BTNACTIONDIV_, 4, 0, 1, 3);
     grid->addWidget(namedLabel(tab, "LBEX2"), 5, 0, 1, 3);
     grid->addWidget(examplePicture(tab, SplitPicture::EqualParts), 6, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);

@@ -41,10 +41,11 @@ QPixmap draw(SplitPicture kind)
     case SplitPicture::EqualParts:
         p.drawText(QRect(0, 0, 380, 20), Qt::AlignLeft, QStringLiteral("ROM.bin (1536 KB)"));
         boxes(p, 0, 22, {QString(), QString(), QString(), QString(), QString(), QString()}, whole);
-        p.drawText(QRect(0, 60, 380, 20), Qt::AlignLeft,
-                   QStringLiteral("000001_ROM.bin   000002_ROM.bin   000003_ROM.bin"));
-        for (int i = 0; i < 3; ++i)
-            boxes(p, i * 2 * kCell + i * 8, 82, {QString(), QString()}, i % 2 ? hi : lo);
+        for (int i = 0; i < 3; ++i) {
+            const int x = i * 125;
+            p.drawText(QRect(x, 60, 123, 20), Qt::AlignLeft, QStringLiteral("00000%1_ROM.bin").arg(i + 1));
+            boxes(p, x, 82, {QString(), QString()}, i % 2 ? hi : lo);
+        }
         break;
     case SplitPicture::HiLoSplit:
     case SplitPicture::HiLoJoin: {

@@ -163,10 +163,21 @@ void ComparePage::BTNACTIONCOMPClick()
     btnstopcomp_->show();
     run.pumpNow();
 
-    const std::filesystem::path rom1 = toPath(rom1_->path()), rom2 = toPath(rom2_->path());
+    const compare::CompareResult result = compareIntoView(run, toPath(rom1_->path()), toPath(rom2_->path()));
+    if (result.outcome == CompareOutcome::Done) {
+        run.pumpNow();
+        context().gauge1->setProgress(context().gauge1->maxValue());
+    }
+    showOutcome(*this, outcomeText(kOutcomes, result.outcome), romNamed(result.outcome));
+}
+
+// The engine fills the report in memory; the view takes the new lines as often
+// as the window can show them.
+compare::CompareResult ComparePage::compareIntoView(ToolRun& run, const std::filesystem::path& rom1,
+                                                    const std::filesystem::path& rom2)
+{
     const compare::ReportFormat format = chooseFormat();
     const ProgressFn gauge = run.progress(context().gauge1);
-    // The view takes the new lines as often as the window can show them.
     bool replaced = false;
     QElapsedTimer sinceShown;
     const auto progress = [&](std::uint64_t done, std::uint64_t total) {
@@ -181,7 +192,6 @@ void ComparePage::BTNACTIONCOMPClick()
         return gauge(done, total);
     };
     const compare::CompareResult result = compare::compareRoms(rom1, rom2, report_, reportTexts(), format, progress);
-    const OutcomeText<CompareOutcome>& row = outcomeText(kOutcomes, result.outcome);
     if (result.outcome == CompareOutcome::Done || result.outcome == CompareOutcome::Stopped) {
         reportRom1_ = rom1;
         reportRom2_ = rom2;
@@ -189,11 +199,7 @@ void ComparePage::BTNACTIONCOMPClick()
             Memocomp_->reportReplaced();
         Memocomp_->reportChanged();
     }
-    if (result.outcome == CompareOutcome::Done) {
-        run.pumpNow();
-        context().gauge1->setProgress(context().gauge1->maxValue());
-    }
-    showOutcome(*this, row, romNamed(result.outcome));
+    return result;
 }
 
 // The mode and separator of the next run; an empty separator field reads ";"

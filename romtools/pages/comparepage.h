@@ -42,6 +42,8 @@ protected:
 private:
     void build();
     void connectUi();
+    compare::CompareResult compareIntoView(ToolRun& run, const std::filesystem::path& rom1,
+                                           const std::filesystem::path& rom2);
     compare::ReportFormat chooseFormat();
     compare::ReportTexts reportTexts() const;
     void setIdle();

@@ -6,7 +6,6 @@
 #include "romtools/core/compare.h"
 #include "romtools/pages/comparepage.h"
 #include "romtools/pages/reportview.h"
-#include "shell/focuscolors.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -312,11 +311,13 @@ void ComparePageTest::stopDuringALongCompareThenANewRun()
     f.ui().messages.clear();
 
     int pumps = 0;
-    bool busyAfterStop = false;
+    bool stopped = false, busyAfterStop = false;
     std::size_t linesAtStop = 0;
     f.ui().onProcessEvents = [&] {
-        if (++pumps != 3) // the first pump comes before the loop
+        // The first pass inside the loop: after the one before it, the gauge short of its end.
+        if (stopped || ++pumps == 1 || f.gauge1->progress() >= f.gauge1->maxValue())
             return;
+        stopped = true;
         QVERIFY(f.busy());
         linesAtStop = f.page->report().lineCount();
         f.stop->click();
@@ -325,7 +326,7 @@ void ComparePageTest::stopDuringALongCompareThenANewRun()
     };
     f.action->click();
     f.ui().onProcessEvents = nullptr;
-    QVERIFY2(pumps >= 3, "the compare let no messages through");
+    QVERIFY2(stopped, "the compare let no messages through inside its loop");
     QVERIFY(busyAfterStop);
     QVERIFY(f.idle());
     QCOMPARE(f.ui().messages, QStringList());
@@ -509,12 +510,8 @@ void ComparePageTest::openButtons()
 void ComparePageTest::focusColours()
 {
     Fixture f;
-    for (QLineEdit* box : {f.rom1, f.rom2, f.separator}) {
-        box->setFocus();
-        QCOMPARE(backgroundOf(box), f.context.focusColor);
-        f.action->setFocus();
-        QCOMPARE(backgroundOf(box), f.context.unfocusedColor);
-    }
+    for (QWidget* box : std::initializer_list<QWidget*>{f.rom1, f.rom2, f.separator})
+        QVERIFY(f.takesFocusColours(box, f.action));
 }
 
 ORV_GUI_TEST_MAIN(ComparePageTest)

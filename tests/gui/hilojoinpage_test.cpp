@@ -3,7 +3,6 @@
 #include "platform/gauge.h"
 #include "romtools/pages/hilojoinpage.h"
 #include "romtools/pages/hilosplitpage.h"
-#include "shell/focuscolors.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,12 +46,8 @@ void HiLoJoinPageTest::captions()
     QCOMPARE(f.control<QPushButton>("BTNOPENHI")->text(), f.context.lt("BT04"));
     QCOMPARE(f.control<QPushButton>("BTNOPENLO")->text(), f.context.lt("BT04"));
     QCOMPARE(f.control<QLabel>("EVENODD0")->text(), f.context.lt("TX55"));
-    for (QLineEdit* box : {f.hi, f.lo}) {
-        box->setFocus();
-        QCOMPARE(backgroundOf(box), f.context.focusColor);
-        f.action->setFocus();
-        QCOMPARE(backgroundOf(box), f.context.unfocusedColor);
-    }
+    for (QWidget* box : std::initializer_list<QWidget*>{f.hi, f.lo})
+        QVERIFY(f.takesFocusColours(box, f.action));
 }
 
 void HiLoJoinPageTest::joinsHiAndLo_data()

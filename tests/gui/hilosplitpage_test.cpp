@@ -2,7 +2,6 @@
 
 #include "platform/gauge.h"
 #include "romtools/pages/hilosplitpage.h"
-#include "shell/focuscolors.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -46,10 +45,7 @@ void HiLoSplitPageTest::captions()
     QCOMPARE(f.control<QLabel>("EVENODD1")->text(), f.context.lt("TX55"));
     QCOMPARE(f.control<QLabel>("LBARQDIV2")->text(), f.context.lt("TX11"));
     QCOMPARE(f.control<QPlainTextEdit>("MemoHILO")->toPlainText(), f.context.lt("TX13"));
-    f.file->setFocus();
-    QCOMPARE(backgroundOf(f.file), f.context.focusColor);
-    f.action->setFocus();
-    QCOMPARE(backgroundOf(f.file), f.context.unfocusedColor);
+    QVERIFY(f.takesFocusColours(f.file, f.action));
 }
 
 void HiLoSplitPageTest::splitsIntoEvenAndOddBytes_data()

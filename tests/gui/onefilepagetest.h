@@ -3,6 +3,7 @@
 // can be seen, with scratch files placed by a short spec.
 
 #include "gui/pagetest.h"
+#include "shell/focuscolors.h"
 
 namespace orv::test {
 
@@ -41,6 +42,15 @@ template <typename Page> struct ShownPage : TestPage<Page> {
         QStringList names = QDir(this->env.file(sub)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
         names.sort();
         return names;
+    }
+    // The box shows the focus colour while it holds the focus, and the other
+    // colour once `away` has taken it.
+    bool takesFocusColours(QWidget* box, QWidget* away) const
+    {
+        box->setFocus();
+        const bool focused = backgroundOf(box) == this->context.focusColor;
+        away->setFocus();
+        return focused && backgroundOf(box) == this->context.unfocusedColor;
     }
     QString focused() const
     {

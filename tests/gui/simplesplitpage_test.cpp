@@ -3,7 +3,6 @@
 #include "platform/gauge.h"
 #include "romtools/pages/builtintexts.h"
 #include "romtools/pages/simplesplitpage.h"
-#include "shell/focuscolors.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,12 +53,8 @@ void SimpleSplitPageTest::defaultsAndCaptions()
     QCOMPARE(f.unit->currentText(), QStringLiteral("KB"));
     QCOMPARE(f.action->text(), f.context.lt("BT11"));
     QCOMPARE(f.control<QPushButton>("BTNOPENDIVHILO")->text(), f.context.lt("BT04"));
-    for (QWidget* box : std::initializer_list<QWidget*>{f.file, f.size, f.unit}) {
-        box->setFocus();
-        QCOMPARE(backgroundOf(box), f.context.focusColor);
-        f.action->setFocus();
-        QCOMPARE(backgroundOf(box), f.context.unfocusedColor);
-    }
+    for (QWidget* box : std::initializer_list<QWidget*>{f.file, f.size, f.unit})
+        QVERIFY(f.takesFocusColours(box, f.action));
 }
 
 void SimpleSplitPageTest::cutsIntoNumberedParts_data()

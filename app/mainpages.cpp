@@ -13,6 +13,11 @@
 #include "romtools/pages/fillpage.h"
 #include "romtools/pages/headerpage.h"
 #include "romtools/pages/joinpage.h"
+#include "romtools/pages/comparepage.h"
+#include "romtools/pages/csbatchpage.h"
+#include "romtools/pages/hilojoinpage.h"
+#include "romtools/pages/hilosplitpage.h"
+#include "romtools/pages/simplesplitpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
 #include "shell/mainstate.h"
@@ -44,6 +49,10 @@ public:
         add(new FillPage(window.tabPage(QStringLiteral("TSFillRom")), context));
         add(new JoinPage(window.tabPage(QStringLiteral("TSJOINVARIOS")), context));
         add(new ExtractPage(window.tabPage(QStringLiteral("TSDIVSEG")), context));
+        add(new HiLoJoinPage(window.tabPage(QStringLiteral("TSJOINHILO")), context));
+        add(new SimpleSplitPage(window.tabPage(QStringLiteral("TSSIMPLEDIV")), context));
+        add(new HiLoSplitPage(window.tabPage(QStringLiteral("TSDIVHILO")), context));
+        add(new ComparePage(window.tabPage(QStringLiteral("TSCOMPARE")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
         // The data-pin timer calls the window's paint handler, which acts only on the first paint.

@@ -81,14 +81,14 @@ void BTNACTIONHELPClick()
     // A page already there may be the user's own edit: it stays.
     for (const char* name : kHelpPages) {
         const QString path = programFile(QString::fromLatin1(name));
-        if (!QFile::exists(path))
+        if (!io::fileExists(toPath(path)))
             io::writeFileAtomic(toPath(path), bytesOf(embeddedHelpPage(name)));
     }
     ui().pause(500);
     ui().message(rt("MS55"));
     for (const char* name : kHelpOpenOrder) {
         const QString path = programFile(QString::fromLatin1(name));
-        if (QFile::exists(path))
+        if (io::fileExists(toPath(path)))
             ui().openDocument(path);
     }
 }
@@ -97,7 +97,7 @@ void BTNactionExtractCSClick()
 {
     const QString path = fixerProgramPath();
     // An existing copy is started as it is, even when it is older.
-    if (!QFile::exists(path)) {
+    if (!io::fileExists(toPath(path))) {
         io::writeFileAtomic(toPath(path), bytesOf(embeddedFixer()));
         namespace fs = std::filesystem;
         std::error_code ignored;

@@ -244,7 +244,7 @@ void TForm1::FormCreate()
 
     const QString iniPath = languageFilePath();
     bool ok = true;
-    if (!QFile::exists(iniPath)) {
+    if (!io::fileExists(toPath(iniPath))) {
         // A read-only program folder: say so and open without a language file.
         ok = runGuarded([&] { WriteDefaultLanguageFile(iniPath); });
         if (ok) {
@@ -252,7 +252,7 @@ void TForm1::FormCreate()
             processPendingMessages();
         }
     }
-    if (ok && QFile::exists(iniPath))
+    if (ok && io::fileExists(toPath(iniPath)))
         readLanguage();
 
     state().logErrorColor = 255;
@@ -332,7 +332,7 @@ void TForm1::WMDropFiles(const QStringList& paths)
 void TForm1::FormClose()
 {
     const QString iniPath = languageFilePath();
-    if (!QFile::exists(iniPath))
+    if (!io::fileExists(toPath(iniPath)))
         return;
     runGuarded([&] {
         IniFile ini = IniFile::load(iniPath);
@@ -351,7 +351,7 @@ void TForm1::BTNLangClick()
     const QString chosen = openIdiom_->openFile();
     if (chosen.isEmpty())
         return;
-    if (!QFile::exists(chosen)) {
+    if (!io::fileExists(toPath(chosen))) {
         ui().message(rt("MS44"));
         return;
     }

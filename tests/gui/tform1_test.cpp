@@ -9,6 +9,7 @@
 #include "shell/mainstate.h"
 #include "shell/tform1.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -66,6 +67,7 @@ private slots:
     void lowerCaseKeysQuotesAndMissingKeys();
     void unwritableFolderKeepsPortugueseTexts();
     void closeWithoutLanguageFileCreatesNothing();
+    void languageFileThatIsAFolder();
     void languageChange_data();
     void languageChange();
     void languageChangeToTheFileInUseKeepsIt();
@@ -250,6 +252,38 @@ void TForm1Test::closeWithoutLanguageFileCreatesNothing()
     QVERIFY(QFile::remove(env.file(QStringLiteral("IDIOM.INI"))));
     form.close();
     QVERIFY(!QFile::exists(env.file(QStringLiteral("IDIOM.INI"))));
+}
+
+void TForm1Test::languageFileThatIsAFolder()
+{
+    GuiEnv env;
+    const QString ini = env.file(QStringLiteral("IDIOM.INI"));
+    QVERIFY(QDir(env.dir.path()).mkdir(QStringLiteral("IDIOM.INI")));
+    TForm1 form;
+    // A folder is no language file: writing one in its place fails, and the
+    // window keeps the captions of its layout.
+    QCOMPARE(env.ui.errors, QStringList{QString::fromStdString(cannotCreateText(toPath(ini)))});
+    QVERIFY(env.ui.messages.isEmpty());
+    QCOMPARE(tabText(form, "TSChecksum"), QStringLiteral("Checksum"));
+    QCOMPARE(captionOf(form.control<QPushButton>(QStringLiteral("BTNLang"))), QStringLiteral("Trocar idioma"));
+
+    // A language change onto it cannot copy either; the working text says so.
+    env.ui.errors.clear();
+    const QString chosen = env.file(QStringLiteral("l.ini"));
+    test::writeAll(chosen, "[PROGRAM]\r\nID=BRELTORVANDEL\r\n");
+    env.ui.openFileAnswers.enqueue(chosen);
+    form.BTNLangClick();
+    QVERIFY(!rt("MS60").isEmpty());
+    QCOMPARE(env.ui.messages, QStringList{rt("MS60")});
+    QCOMPARE(env.ui.errors, QStringList{QString::fromStdString(cannotCreateText(toPath(ini)))});
+    QCOMPARE(env.ui.endProgramCalls, 1);
+    QVERIFY(QFileInfo(ini).isDir());
+
+    // Choosing the folder itself finds no file.
+    env.ui.messages.clear();
+    env.ui.openFileAnswers.enqueue(ini);
+    form.BTNLangClick();
+    QCOMPARE(env.ui.messages, QStringList{rt("MS44")});
 }
 
 void TForm1Test::languageChange_data()

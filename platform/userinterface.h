@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace orv {
@@ -48,8 +49,14 @@ UserInterface& ui();
 // Installs another implementation (tests); nullptr restores the Qt one.
 void setUserInterface(UserInterface* ui);
 
-// "Description|*.a;*.b|All|*.*" in Qt's form "Description (*.a *.b);;All (*.*)".
+// "Description|*.a;*.b|All|*.*" in Qt's form "Description (*.a *.b);;All (*)".
+// "*.*" means every file, also a name without a dot, as users of the
+// program's home desktop know it.
 QString qtFilter(const QString& pairs);
+
+enum class FileDialogKind { OpenOne, OpenMany, Save };
+// The one way a file dialog of either program is set up from its spec.
+void setUpFileDialog(QFileDialog& dialog, const FileDialogSpec& spec, FileDialogKind kind);
 
 class QtUserInterface : public UserInterface {
 public:

@@ -114,9 +114,9 @@ void QtUserInterface::processEvents() { QApplication::processEvents(); }
 
 void QtUserInterface::pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
-void QtUserInterface::openDocument(const QString& path)
+bool QtUserInterface::openDocument(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void QtUserInterface::startProgram(const QString& path)

@@ -37,8 +37,8 @@ public:
     // Lets pending window messages through.
     virtual void processEvents() = 0;
     virtual void pause(int milliseconds) = 0;
-    // With the desktop's default handler; the outcome is not reported.
-    virtual void openDocument(const QString& path) = 0;
+    // With the desktop's default handler; false when nothing could open it.
+    virtual bool openDocument(const QString& path) = 0;
     // A separate process, no arguments; the outcome is not reported.
     virtual void startProgram(const QString& path) = 0;
     // Ends the program at once, without the main window's close step.
@@ -68,7 +68,7 @@ public:
     void showModal(QWidget* window) override;
     void processEvents() override;
     void pause(int milliseconds) override;
-    void openDocument(const QString& path) override;
+    bool openDocument(const QString& path) override;
     void startProgram(const QString& path) override;
     void endProgram() override;
 };

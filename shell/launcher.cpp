@@ -1,6 +1,7 @@
 #include "shell/launcher.h"
 
 #include "platform/appdir.h"
+#include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "platform/guard.h"
 #include "platform/text.h"
@@ -86,10 +87,12 @@ void BTNACTIONHELPClick()
     }
     ui().pause(500);
     ui().message(rt("MS55"));
+    // A desktop without a handler for web pages must not leave the user
+    // waiting for pages that never come.
     for (const char* name : kHelpOpenOrder) {
         const QString path = programFile(QString::fromLatin1(name));
-        if (io::fileExists(toPath(path)))
-            ui().openDocument(path);
+        if (io::fileExists(toPath(path)) && !ui().openDocument(path))
+            ui().errorBox(fromStd(cannotOpenText(toPath(path))));
     }
 }
 

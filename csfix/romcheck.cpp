@@ -2,7 +2,7 @@
 
 #include "platform/core/fileio.h"
 #include "romtools/core/header.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <cstdio>
 #include <vector>

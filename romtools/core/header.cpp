@@ -3,7 +3,7 @@
 #include "platform/core/fileio.h"
 #include "platform/core/mappedfile.h"
 #include "platform/core/vectorstate.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "platform/core/mappedfile.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -35,22 +35,20 @@ inline constexpr std::uint64_t kHeaderFieldsEnd = md::kRomEndOffset + 4;
 inline constexpr std::uint64_t kMenuSkipStart = 0x110;
 
 struct Kind {
-    const char* checkBox;      // the tab's check box of the kind
     const char* consoleName;   // exactly 16 characters
-    std::uint32_t gaugeColour; // 0x00BBGGRR, the pass gauge's fore colour
 };
 
 // In pass order (not the order of the check boxes on the tab).
 inline constexpr std::array<Kind, 9> kKinds{{
-    {"CBSmartMD", "SEGA MEGA DRIVE ", 0x808000},
-    {"CBSmartGEN", "SEGA GENESIS    ", 0x000080},
-    {"CBSmart32X", "SEGA 32X        ", 0x00FF00},
-    {"CBSmartED", "SEGA EVERDRIVE  ", 0x00FFFF},
-    {"CBSmartSSF", "SEGA SSF        ", 0x800080},
-    {"CBSmartMW", "SEGA MEGAWIFI   ", 0x0000FF},
-    {"CBSmartPICO", "SEGA PICO       ", 0xFFFF00},
-    {"CBSmartT68K", "SEGA TERA68K    ", 0xFF00FF},
-    {"CBSmart286", "SEGA TERA286    ", 0xFFFFFF},
+    {"SEGA MEGA DRIVE "},
+    {"SEGA GENESIS    "},
+    {"SEGA 32X        "},
+    {"SEGA EVERDRIVE  "},
+    {"SEGA SSF        "},
+    {"SEGA MEGAWIFI   "},
+    {"SEGA PICO       "},
+    {"SEGA TERA68K    "},
+    {"SEGA TERA286    "},
 }};
 
 struct RomTypeLabel {

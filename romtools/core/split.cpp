@@ -2,7 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <algorithm>
 #include <cstdio>

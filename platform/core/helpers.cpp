@@ -1,4 +1,4 @@
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"

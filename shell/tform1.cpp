@@ -296,8 +296,18 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (!event->mimeData()->hasUrls())
+        return;
+    dropRouter_->dragMovedOver(this, event->position().toPoint());
+    event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    dropRouter_->dragMovedOver(this, event->position().toPoint());
+    event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)

@@ -15,6 +15,7 @@
 #include "shell/languagefile.h"
 #include "shell/mainstate.h"
 #include "shell/pictures.h"
+#include "shell/tabrow.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -44,6 +45,8 @@ const char* const kMdFilterDialogs[] = {"Openjoin", "OpenDiv1", "OpenDivhilo", "
                                         "OpenAPINS8", "OpenAPINS16"};
 const char* const kLogPanes[] = {"LOGFILLRE", "LOGSWAPRE", "LOGJOINRE", "LOGSEGRE", "LOGCSRE", "LOGSmartRE"};
 constexpr qsizetype kLogTextLimit = 0xFFFFFF;
+// Room the page control's frame and the tab bar's offset take from the row.
+constexpr int kTabRowSlack = 4;
 
 QLabel* makePanel(QWidget* parent, const QString& name)
 {
@@ -66,6 +69,7 @@ TForm1::TForm1(const PageBuilder& buildPages, QWidget* parent) : QMainWindow(par
     for (QWidget* w : findChildren<QWidget*>())
         w->setAcceptDrops(false);
     applyLayoutCaptions(this);
+    fitTopTabs();
     FormCreate();
 }
 
@@ -208,6 +212,13 @@ void TForm1::buildSmallTabs()
     connect(button, &QPushButton::clicked, this, [this] { runGuarded([this] { BTNLangClick(); }); });
 }
 
+void TForm1::fitTopTabs()
+{
+    // Every width the window may take leaves the whole row in view.
+    const QWidget* altura = control<QWidget>(QStringLiteral("ALTURA"));
+    fitTabRow(pagecontrol_, minimumWidth() - altura->width() - kTabRowSlack);
+}
+
 void TForm1::setDialogFilters()
 {
     for (const char* name : kMdFilterDialogs)
@@ -265,6 +276,7 @@ void TForm1::readLanguage()
     if (values.welcome)
         ui().message(lt("MS61"));
     applyLanguageCaptions(this, language().table);
+    fitTopTabs();
     language().copyTableToRuntime();
     state().mdRomFilter = mdRomFilterFor(rt("MS09"));
     state().smsRomFilter = smsRomFilterFor(rt("MS09"));

@@ -61,6 +61,7 @@ private:
     void buildAboutTab();
     void buildSmallTabs();
     void setDialogFilters();
+    void fitTopTabs();
     void readLanguage();
 
     QTabWidget* pagecontrol_ = nullptr;

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace orv;
 using orv::test::GuiEnv;
@@ -61,6 +63,8 @@ private slots:
     void firstStartWritesEnglishFileAndWelcomesOnce();
     void closeWritesPositionAndWelcomeFlagOnly();
     void tabTreeAndCaptions();
+    void topTabRowFitsTheWindow_data();
+    void topTabRowFitsTheWindow();
     void welcomeOnlyForExactlyOne_data();
     void welcomeOnlyForExactlyOne();
     void positionRules_data();
@@ -164,6 +168,42 @@ void TForm1Test::tabTreeAndCaptions()
     QCOMPARE(rt("MS44"), QStringLiteral("File not found..."));
     QCOMPARE(state().mdRomFilter, QStringLiteral("MD ROMs ( *.BIN, *.MD )|*.bin;*.md|All files ( *.* )|*.*"));
     QCOMPARE(state().smsRomFilter, QStringLiteral("SMS ROMs ( *.SMS )|*.sms|All files ( *.* )|*.*"));
+}
+
+void TForm1Test::topTabRowFitsTheWindow_data()
+{
+    QTest::addColumn<bool>("languageFile");
+    QTest::newRow("English captions") << true;
+    QTest::newRow("layout captions") << false;
+}
+
+void TForm1Test::topTabRowFitsTheWindow()
+{
+    QFETCH(bool, languageFile);
+    GuiEnv env;
+    if (!languageFile)
+        setProgramFolderForTests(env.file(QStringLiteral("gone")));
+    TForm1 form{mainWindowPages()};
+    form.resize(1037, 602);
+    form.show();
+    QApplication::processEvents();
+    QCOMPARE(form.width(), 1037);
+    const auto* top = form.findChild<QTabWidget*>(QStringLiteral("Pagecontrol"));
+    const QTabBar* bar = top->tabBar();
+    QCOMPARE(bar->count(), 11);
+    QCOMPARE(bar->elideMode(), Qt::ElideNone);
+    const QFontMetrics metrics(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab(bar->mapTo(&form, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+        QVERIFY2(tab.left() >= 0 && tab.right() < form.width(), qPrintable(bar->tabText(i)));
+        QVERIFY2(tab.right() < bar->mapTo(&form, QPoint(bar->width(), 0)).x(), qPrintable(bar->tabText(i)));
+        // The whole caption and the icon have room in the tab.
+        QVERIFY2(metrics.horizontalAdvance(bar->tabText(i)) + bar->iconSize().width() <= tab.width(),
+                 qPrintable(bar->tabText(i)));
+    }
+    QVERIFY(!top->tabText(7).isEmpty());
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+        QVERIFY(!arrow->isVisible());
 }
 
 void TForm1Test::welcomeOnlyForExactlyOne_data()

@@ -55,6 +55,23 @@ QLabel* makePanel(QWidget* parent, const QString& name)
     return panel;
 }
 
+// A strip of a given height that gives way in a shorter window, instead of
+// running on under the panels below it.
+class HeightStrip : public QLabel {
+public:
+    HeightStrip(QWidget* parent, const QString& name, int height) : QLabel(parent), height_(height)
+    {
+        setObjectName(name);
+        setFixedWidth(1);
+        setMaximumHeight(height);
+    }
+    QSize sizeHint() const override { return {1, height_}; }
+    QSize minimumSizeHint() const override { return {1, 0}; }
+
+private:
+    int height_;
+};
+
 } // namespace
 
 TForm1::TForm1(const PageBuilder& buildPages, QWidget* parent) : QMainWindow(parent)
@@ -119,9 +136,7 @@ void TForm1::buildFrame()
     pagecontrol_ = new QTabWidget(central);
     pagecontrol_->setObjectName(QStringLiteral("Pagecontrol"));
     row->addWidget(pagecontrol_);
-    QLabel* altura = makePanel(central, QStringLiteral("ALTURA"));
-    altura->setFixedSize(1, 545);
-    row->addWidget(altura, 0, Qt::AlignTop);
+    row->addWidget(new HeightStrip(central, QStringLiteral("ALTURA"), 545), 0, Qt::AlignTop);
     column->addLayout(row, 1);
 
     auto* panel2 = new QFrame(central);
@@ -130,7 +145,7 @@ void TForm1::buildFrame()
     panel2->setFrameShadow(QFrame::Sunken);
     panel2->setFixedHeight(21);
     auto* gaugeRow = new QHBoxLayout(panel2);
-    gaugeRow->setContentsMargins(1, 1, 1, 1);
+    gaugeRow->setContentsMargins(0, 0, 0, 0);
     gauge1_ = new Gauge(panel2);
     gauge1_->setObjectName(QStringLiteral("Gauge1"));
     gauge1_->setBarColor(0xB64F0A);

@@ -65,6 +65,8 @@ private slots:
     void tabTreeAndCaptions();
     void topTabRowFitsTheWindow_data();
     void topTabRowFitsTheWindow();
+    void frameFromTopToBottom_data();
+    void frameFromTopToBottom();
     void welcomeOnlyForExactlyOne_data();
     void welcomeOnlyForExactlyOne();
     void positionRules_data();
@@ -204,6 +206,45 @@ void TForm1Test::topTabRowFitsTheWindow()
     QVERIFY(!top->tabText(7).isEmpty());
     for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
         QVERIFY(!arrow->isVisible());
+}
+
+void TForm1Test::frameFromTopToBottom_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("as created") << 602;
+    QTest::newRow("taller") << 700;
+    QTest::newRow("shorter") << 450;
+}
+
+void TForm1Test::frameFromTopToBottom()
+{
+    QFETCH(int, height);
+    GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    form.resize(1037, height);
+    form.show();
+    QApplication::processEvents();
+    const auto at = [&](const char* name) {
+        const auto* w = form.findChild<QWidget*>(QString::fromLatin1(name));
+        return QRect(w->mapTo(&form, QPoint(0, 0)), w->size());
+    };
+    const int w = form.width(), h = form.height();
+    QCOMPARE(at("Panel1"), QRect(0, 0, w, 9));
+    QCOMPARE(at("Panel2"), QRect(0, h - 21, w, 21));
+    QCOMPARE(at("Pagecontrol"), QRect(0, 9, w - 1, h - 9 - 21));
+    QCOMPARE(at("ALTURA"), QRect(w - 1, 9, 1, 545).intersected(QRect(0, 9, w, h - 9 - 21)));
+    // The gauge fills the lowered panel inside its frame; no strip of anything else shows there.
+    const auto* panel2 = form.findChild<QFrame*>(QStringLiteral("Panel2"));
+    QCOMPARE(at("Gauge1"), panel2->contentsRect().translated(at("Panel2").topLeft()));
+    for (const QWidget* child : form.findChildren<QWidget*>()) {
+        if (!child->isVisible() || child == panel2 || panel2->isAncestorOf(child) || child->isWindow() ||
+            child->isAncestorOf(panel2))
+            continue;
+        QRect visible(child->mapTo(&form, QPoint(0, 0)), child->size());
+        for (const QWidget* p = child->parentWidget(); p && p != &form; p = p->parentWidget())
+            visible &= QRect(p->mapTo(&form, QPoint(0, 0)), p->size());
+        QVERIFY2(!visible.intersects(at("Panel2")), qPrintable(child->objectName()));
+    }
 }
 
 void TForm1Test::welcomeOnlyForExactlyOne_data()

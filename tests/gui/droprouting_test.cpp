@@ -27,7 +27,7 @@ struct ListTab {
 };
 constexpr ListTab kListTabs[] = {
     {"TSJOINVARIOS", "ListBox1", DropRouter::JoinList}, {"TSByteSwap", "ListSWAP", DropRouter::SwapList},
-    {"TSFillRom", "ListFILL", DropRouter::FillList},     {"TSDIVSEG", "ListSEG", DropRouter::SegList},
+    {"TSFillRom", "ListFILL", DropRouter::FillList},    {"TSDIVSEG", "ListSEG", DropRouter::SegList},
     {"TSCSMD", "ListCS", DropRouter::CsList},
 };
 
@@ -53,12 +53,16 @@ void buildListTabs(TForm1& window)
 void bringToFront(TForm1& form, const QString& tab)
 {
     for (QWidget* page = form.tabPage(tab); page; page = page->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+        if (auto* tabs =
+                qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
             tabs->setCurrentWidget(page);
     QApplication::processEvents();
 }
 
-QPoint centreOf(const QWidget* w, const TForm1& form) { return w->mapTo(&form, w->rect().center()); }
+QPoint centreOf(const QWidget* w, const TForm1& form)
+{
+    return w->mapTo(&form, w->rect().center());
+}
 
 // What the window system delivers for a drag from another program: enter,
 // a move to each point, and the drop at the last one.

@@ -20,5 +20,8 @@ double medianMs(int runs, const std::function<void()>& body, const std::function
 double cpMs(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& destDir, int runs = 5);
 // One result line: name, median, cp median, ratio and the goal.
 void report(const std::string& name, double ms, double cp, double goal);
+// One result line against another baseline, with a goal in milliseconds.
+void reportAgainst(const std::string& name, double ms, const std::string& baseline, double baselineMs,
+                   double goalMs);
 
 } // namespace orv::bench

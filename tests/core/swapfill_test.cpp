@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "romtools/core/swapfill.h"
 
@@ -7,6 +8,8 @@ using namespace orv;
 using orv::test::Bytes;
 
 namespace {
+
+using orv::test::PrintTo;
 
 constexpr const char* kSwapTag = "( Swaped_Bytes )";
 constexpr const char* kNormalTag = "( NORMAL )";
@@ -102,6 +105,8 @@ TEST(ByteSwap, StopDiscardsTheOutput)
 
 namespace {
 
+using orv::test::PrintTo;
+
 struct FillCase {
     const char* name;
     Bytes source;
@@ -157,6 +162,8 @@ TEST(Fill, LargeFillAcrossChunks)
 }
 
 namespace {
+
+using orv::test::PrintTo;
 
 struct ExtractCase {
     const char* name;

@@ -5,6 +5,7 @@
 
 #include "app/mainpages.h"
 #include "platform/logpane.h"
+#include "platform/rtf.h"
 #include "shell/appwindows.h"
 #include "shell/expand.h"
 #include "shell/tform1.h"
@@ -61,6 +62,7 @@ private slots:
     void aHiddenPaneShowsItsLastLineWhenShown();
     void selectAndCopy();
     void textLimitKeepsWholeLines();
+    void aLongLogExpandsAndSavesWhole();
 };
 
 void LogPaneTest::everyAppendShowsTheStartOfTheLastLine_data()
@@ -187,6 +189,22 @@ void LogPaneTest::textLimitKeepsWholeLines()
     pane.clearLog();
     QVERIFY(pane.lines().isEmpty());
     QCOMPARE(pane.verticalScrollBar()->maximum(), 0);
+}
+
+void LogPaneTest::aLongLogExpandsAndSavesWhole()
+{
+    GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    createSecondaryWindows();
+    LogPane* log = form.control<LogPane>(QStringLiteral("LOGCSRE"));
+    for (int i = 0; i < 10000; ++i)
+        log->appendLine(i % 3 ? 0x8000 : 255, QStringLiteral("line %1").arg(i));
+    expandLog(log);
+    QCOMPARE(form3()->richFull()->lines(), log->lines());
+    const QByteArray rtf = toRtf(form3()->richFull()->lines());
+    QCOMPARE(rtf.count("\\par\r\n"), 10000);
+    QCOMPARE(rtf.count("\\cf2 "), 3334); // red: black is the table's first colour
+    QCOMPARE(toPlainText(form3()->richFull()->lines()).count("\r\n"), 9999);
 }
 
 ORV_GUI_TEST_MAIN(LogPaneTest)

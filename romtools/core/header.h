@@ -84,6 +84,9 @@ private:
 std::uint16_t MegaDriveChecksum(std::span<const std::uint8_t> image);
 // The checksum as four upper-case hex digits.
 std::string checksumText(std::uint16_t checksum);
+// The real ROM end, size - 1, in upper-case hex with at least eight digits; an
+// empty file gives sixteen F digits, as 64-bit arithmetic does.
+std::string romEndText(std::uint64_t size);
 
 // Writes into an image held in memory; a short image grows with zero bytes.
 void writeChecksum(std::vector<std::uint8_t>& image, std::uint16_t checksum);

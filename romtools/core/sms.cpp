@@ -113,7 +113,7 @@ fs::path fixedCopyPath(const fs::path& source)
 {
     const std::string text = displayPath(source);
     const std::string name = FolderWithSeparator(text) + FileNameNoExt(text) + " FIX-CS-SMS.SMS";
-    return fs::path(std::u8string(name.begin(), name.end()));
+    return pathFromUtf8(name);
 }
 
 FixResult fixSmsChecksum(const fs::path& source, const HeaderCheck& check)

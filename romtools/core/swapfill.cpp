@@ -4,6 +4,7 @@
 #include "platform/core/fileio.h"
 #include "romtools/core/header.h"
 #include "platform/core/helpers.h"
+#include "platform/core/streampass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,16 +13,11 @@
 namespace orv::rom {
 namespace fs = std::filesystem;
 
-std::string taggedOutputPath(std::string_view sourcePath, std::string_view tag)
-{
-    return TaggedOutputName(sourcePath, tag);
-}
-
 namespace {
 
 fs::path taggedPath(const fs::path& source, std::string_view tag)
 {
-    return fs::path(taggedOutputPath(displayPath(source), tag));
+    return pathFromUtf8(TaggedOutputName(displayPath(source), tag));
 }
 
 // Rotating each 16-bit lane by 8 exchanges its bytes whatever the host order;
@@ -76,20 +72,18 @@ SwapResult byteSwapFile(const fs::path& source, std::string_view normalTag, std:
     auto* bytes = reinterpret_cast<std::uint8_t*>(words.data());
     const std::span<std::uint8_t> chunk(bytes, io::kStreamBufferSize);
     ProgressTicker ticker(progress, result.sourceSize);
-    std::uint64_t done = 0;
-    for (std::size_t n; (n = in.read(chunk)) > 0;) {
-        done += n;
+    const io::StreamPass pass = io::streamChunks(in, chunk, ticker, [&](std::size_t n) {
         if (n % 2 != 0)
             bytes[n++] = oddByte;
         swapWordLanes(words.data(), n / 2);
         out.write(std::span(bytes, n));
-        if (!ticker.tick(done)) {
-            result.outcome = SwapOutcome::Stopped;
-            return result;
-        }
+    });
+    if (pass.stopped) {
+        result.outcome = SwapOutcome::Stopped;
+        return result;
     }
     out.commit();
-    ticker.finish(done);
+    ticker.finish(pass.bytes);
     result.outcome = SwapOutcome::Swapped;
     return result;
 }

@@ -23,7 +23,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>

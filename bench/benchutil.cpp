@@ -102,4 +102,12 @@ void report(const std::string& name, double ms, double cp, double goal)
     std::fflush(stdout);
 }
 
+void reportAgainst(const std::string& name, double ms, const std::string& baseline, double baselineMs,
+                   double goalMs)
+{
+    std::printf("%-48s %9.1f ms   %s %8.1f ms   %5.3f x   goal <= %.0f ms  %s\n", name.c_str(), ms,
+                baseline.c_str(), baselineMs, ms / baselineMs, goalMs, ms <= goalMs ? "ok" : "MISSED");
+    std::fflush(stdout);
+}
+
 } // namespace orv::bench

@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "romtools/core/compare.h"
 
@@ -10,6 +11,8 @@ using orv::test::Bytes;
 namespace fs = std::filesystem;
 
 namespace {
+
+using orv::test::PrintTo;
 
 compare::ReportTexts englishTexts()
 {

@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "pins/core/datapins.h"
 #include "platform/core/errors.h"
@@ -16,6 +17,8 @@ using namespace orv::pins;
 using orv::test::Bytes;
 
 namespace {
+
+using orv::test::PrintTo;
 
 std::vector<int> identity16()
 {

@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "platform/core/errors.h"
 #include "romtools/core/join.h"
@@ -65,6 +66,8 @@ TEST(Join, LargeFilesAndRepeatedItems)
     EXPECT_EQ(lastDone, lastTotal);
     EXPECT_EQ(lastTotal, 2 * a.size() + b.size());
 }
+
+using orv::test::PrintTo;
 
 struct StartCase {
     const char* name;
@@ -185,6 +188,8 @@ TEST(Join, StopLeavesNoOutput)
 }
 
 namespace {
+
+using orv::test::PrintTo;
 
 struct WarningCase {
     const char* name;

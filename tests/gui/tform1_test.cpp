@@ -14,9 +14,12 @@
 #include "shell/tform1.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace orv;
 using orv::test::GuiEnv;
@@ -64,6 +67,10 @@ private slots:
     void firstStartWritesEnglishFileAndWelcomesOnce();
     void closeWritesPositionAndWelcomeFlagOnly();
     void tabTreeAndCaptions();
+    void topTabRowFitsTheWindow_data();
+    void topTabRowFitsTheWindow();
+    void frameFromTopToBottom_data();
+    void frameFromTopToBottom();
     void welcomeOnlyForExactlyOne_data();
     void welcomeOnlyForExactlyOne();
     void positionRules_data();
@@ -71,6 +78,7 @@ private slots:
     void lowerCaseKeysQuotesAndMissingKeys();
     void unwritableFolderKeepsPortugueseTexts();
     void closeWithoutLanguageFileCreatesNothing();
+    void languageFileThatIsAFolder();
     void languageChange_data();
     void languageChange();
     void languageChangeToTheFileInUseKeepsIt();
@@ -178,6 +186,81 @@ void TForm1Test::tabTreeAndCaptions()
     QCOMPARE(form.control<FileDialog>(QStringLiteral("OpenROMCS"))->filter(), state().mdRomFilter);
 }
 
+void TForm1Test::topTabRowFitsTheWindow_data()
+{
+    QTest::addColumn<bool>("languageFile");
+    QTest::newRow("English captions") << true;
+    QTest::newRow("layout captions") << false;
+}
+
+void TForm1Test::topTabRowFitsTheWindow()
+{
+    QFETCH(bool, languageFile);
+    GuiEnv env;
+    if (!languageFile)
+        setProgramFolderForTests(env.file(QStringLiteral("gone")));
+    TForm1 form{mainWindowPages()};
+    form.resize(1037, 602);
+    form.show();
+    QApplication::processEvents();
+    QCOMPARE(form.width(), 1037);
+    const auto* top = form.findChild<QTabWidget*>(QStringLiteral("Pagecontrol"));
+    const QTabBar* bar = top->tabBar();
+    QCOMPARE(bar->count(), 11);
+    QCOMPARE(bar->elideMode(), Qt::ElideNone);
+    const QFontMetrics metrics(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab(bar->mapTo(&form, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+        QVERIFY2(tab.left() >= 0 && tab.right() < form.width(), qPrintable(bar->tabText(i)));
+        QVERIFY2(tab.right() < bar->mapTo(&form, QPoint(bar->width(), 0)).x(), qPrintable(bar->tabText(i)));
+        // The whole caption and the icon have room in the tab.
+        QVERIFY2(metrics.horizontalAdvance(bar->tabText(i)) + bar->iconSize().width() <= tab.width(),
+                 qPrintable(bar->tabText(i)));
+    }
+    QVERIFY(!top->tabText(7).isEmpty());
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+        QVERIFY(!arrow->isVisible());
+}
+
+void TForm1Test::frameFromTopToBottom_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("as created") << 602;
+    QTest::newRow("taller") << 700;
+    QTest::newRow("shorter") << 450;
+}
+
+void TForm1Test::frameFromTopToBottom()
+{
+    QFETCH(int, height);
+    GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    form.resize(1037, height);
+    form.show();
+    QApplication::processEvents();
+    const auto at = [&](const char* name) {
+        const auto* w = form.findChild<QWidget*>(QString::fromLatin1(name));
+        return QRect(w->mapTo(&form, QPoint(0, 0)), w->size());
+    };
+    const int w = form.width(), h = form.height();
+    QCOMPARE(at("Panel1"), QRect(0, 0, w, 9));
+    QCOMPARE(at("Panel2"), QRect(0, h - 21, w, 21));
+    QCOMPARE(at("Pagecontrol"), QRect(0, 9, w - 1, h - 9 - 21));
+    QCOMPARE(at("ALTURA"), QRect(w - 1, 9, 1, 545).intersected(QRect(0, 9, w, h - 9 - 21)));
+    // The gauge fills the lowered panel inside its frame; no strip of anything else shows there.
+    const auto* panel2 = form.findChild<QFrame*>(QStringLiteral("Panel2"));
+    QCOMPARE(at("Gauge1"), panel2->contentsRect().translated(at("Panel2").topLeft()));
+    for (const QWidget* child : form.findChildren<QWidget*>()) {
+        if (!child->isVisible() || child == panel2 || panel2->isAncestorOf(child) || child->isWindow() ||
+            child->isAncestorOf(panel2))
+            continue;
+        QRect visible(child->mapTo(&form, QPoint(0, 0)), child->size());
+        for (const QWidget* p = child->parentWidget(); p && p != &form; p = p->parentWidget())
+            visible &= QRect(p->mapTo(&form, QPoint(0, 0)), p->size());
+        QVERIFY2(!visible.intersects(at("Panel2")), qPrintable(child->objectName()));
+    }
+}
+
 void TForm1Test::welcomeOnlyForExactlyOne_data()
 {
     QTest::addColumn<QByteArray>("value");
@@ -265,6 +348,38 @@ void TForm1Test::closeWithoutLanguageFileCreatesNothing()
     QVERIFY(QFile::remove(env.file(QStringLiteral("IDIOM.INI"))));
     form.close();
     QVERIFY(!QFile::exists(env.file(QStringLiteral("IDIOM.INI"))));
+}
+
+void TForm1Test::languageFileThatIsAFolder()
+{
+    GuiEnv env;
+    const QString ini = env.file(QStringLiteral("IDIOM.INI"));
+    QVERIFY(QDir(env.dir.path()).mkdir(QStringLiteral("IDIOM.INI")));
+    TForm1 form;
+    // A folder is no language file: writing one in its place fails, and the
+    // window keeps the captions of its layout.
+    QCOMPARE(env.ui.errors, QStringList{QString::fromStdString(cannotCreateText(toPath(ini)))});
+    QVERIFY(env.ui.messages.isEmpty());
+    QCOMPARE(tabText(form, "TSChecksum"), QStringLiteral("Checksum"));
+    QCOMPARE(captionOf(form.control<QPushButton>(QStringLiteral("BTNLang"))), QStringLiteral("Trocar idioma"));
+
+    // A language change onto it cannot copy either; the working text says so.
+    env.ui.errors.clear();
+    const QString chosen = env.file(QStringLiteral("l.ini"));
+    test::writeAll(chosen, "[PROGRAM]\r\nID=BRELTORVANDEL\r\n");
+    env.ui.openFileAnswers.enqueue(chosen);
+    form.BTNLangClick();
+    QVERIFY(!rt("MS60").isEmpty());
+    QCOMPARE(env.ui.messages, QStringList{rt("MS60")});
+    QCOMPARE(env.ui.errors, QStringList{QString::fromStdString(cannotCreateText(toPath(ini)))});
+    QCOMPARE(env.ui.endProgramCalls, 1);
+    QVERIFY(QFileInfo(ini).isDir());
+
+    // Choosing the folder itself finds no file.
+    env.ui.messages.clear();
+    env.ui.openFileAnswers.enqueue(ini);
+    form.BTNLangClick();
+    QCOMPARE(env.ui.messages, QStringList{rt("MS44")});
 }
 
 void TForm1Test::languageChange_data()

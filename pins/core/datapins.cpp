@@ -210,8 +210,8 @@ PinRunResult permuteDataLines(const DataRequest& request, const ProgressFn& prog
     ticker.finish(total);
 
     result.imageSize = image.written();
-    commitImageAndMap(image, result.mapPath,
-                      dataMapLines(request.width, request.pins, displayPath(result.imagePath), request.dateText));
+    commitImageWithMap(image, result.mapPath,
+                       dataMapLines(request.width, request.pins, displayPath(result.imagePath), request.dateText));
     return result;
 }
 

@@ -43,34 +43,27 @@ std::string pinLine(std::string_view prefix, int number)
     return std::string(prefix) + std::to_string(number);
 }
 
-namespace {
-
-std::string mapText(const std::vector<std::string>& lines)
+void writeMapText(const std::filesystem::path& target, const std::vector<std::string>& lines)
 {
     std::string text;
     for (const auto& line : lines) {
         text += line;
         text += "\r\n";
     }
-    return text;
-}
-
-} // namespace
-
-void writeMapText(const std::filesystem::path& target, const std::vector<std::string>& lines)
-{
-    const std::string text = mapText(lines);
     io::writeFileAtomic(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void commitImageAndMap(io::AtomicOutput& image, const std::filesystem::path& mapPath,
-                       const std::vector<std::string>& lines)
+void commitImageWithMap(io::AtomicOutput& image, const std::filesystem::path& mapPath,
+                        const std::vector<std::string>& lines)
 {
-    const std::string text = mapText(lines);
-    io::AtomicOutput map(mapPath);
-    map.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    image.commit();
-    map.commit();
+    writeMapText(mapPath, lines);
+    try {
+        image.commit();
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(mapPath, ec);
+        throw;
+    }
 }
 
 PinRunResult namedRunResult(const std::filesystem::path& source, std::string_view tag, std::string_view mapSuffix)

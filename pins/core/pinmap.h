@@ -64,9 +64,11 @@ std::string pinLine(std::string_view prefix, int number);
 // Writes the lines, each followed by CR LF, atomically; the lines are
 // Windows-1252 bytes already.
 void writeMapText(const std::filesystem::path& target, const std::vector<std::string>& lines);
-// Writes the map text, then puts the finished image and the map in place; a
-// map that cannot be written leaves the image uncommitted too.
-void commitImageAndMap(io::AtomicOutput& image, const std::filesystem::path& mapPath,
-                       const std::vector<std::string>& lines);
+
+// Writes the map text and then puts the image in place. When the image cannot
+// be put in place the new map text is removed again, so a failed run leaves
+// neither beside the source.
+void commitImageWithMap(io::AtomicOutput& image, const std::filesystem::path& mapPath,
+                        const std::vector<std::string>& lines);
 
 } // namespace orv::pins

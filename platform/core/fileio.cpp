@@ -47,32 +47,6 @@ bool outputIsOneOf(const fs::path& output, std::span<const fs::path> inputs)
     return std::any_of(inputs.begin(), inputs.end(), [&](const fs::path& in) { return sameFile(output, in); });
 }
 
-ListedFiles::ListedFiles(std::span<const fs::path> paths)
-{
-    ids_.reserve(paths.size());
-    for (const fs::path& p : paths)
-        ids_.push_back(idOf(p));
-}
-
-ListedFiles::Id ListedFiles::idOf(const fs::path& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return {};
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
-}
-
-bool ListedFiles::contains(const fs::path& output, std::size_t from) const
-{
-    const Id id = idOf(output);
-    if (!id.exists)
-        return false;
-    for (std::size_t i = from; i < ids_.size(); ++i)
-        if (ids_[i].exists && ids_[i].device == id.device && ids_[i].inode == id.inode)
-            return true;
-    return false;
-}
-
 std::uint64_t fileSize(const fs::path& path)
 {
     return InputFile(path).size();

@@ -26,26 +26,6 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // a list tool asks it of the sources it has still to read.
 bool outputIsOneOf(const std::filesystem::path& output, std::span<const std::filesystem::path> inputs);
 
-// The files of a tool's list, each known once by device and inode, so that a
-// long list can ask of every output whether it would replace a listed file
-// (one stat per output rather than one per pair). Names that do not exist
-// when the list is taken hold no file.
-class ListedFiles {
-public:
-    explicit ListedFiles(std::span<const std::filesystem::path> paths);
-    // True when `output` exists and is the file of a listed name at index `from` or later.
-    bool contains(const std::filesystem::path& output, std::size_t from = 0) const;
-
-private:
-    struct Id {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        bool exists = false;
-    };
-    static Id idOf(const std::filesystem::path& path);
-    std::vector<Id> ids_;
-};
-
 // The size in bytes; throws "Cannot open file" when it cannot be opened.
 std::uint64_t fileSize(const std::filesystem::path& path);
 

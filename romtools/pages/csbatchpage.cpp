@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "romtools/core/header.h"
 #include "romtools/pages/filelistframe.h"
+#include "romtools/pages/pageparts.h"
 #include "shell/pictures.h"
 
 #include <QCheckBox>
@@ -16,8 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <vector>
 
 namespace orv {
 namespace {
@@ -104,24 +103,15 @@ void CsBatchPage::BTNACTIONCSClick()
     if (!run.active())
         return;
     frame_->log()->clearLog();
-
-    frame_->list()->setCurrentRow(0);
-    // The run works on the list as it stood when it started.
-    const QStringList paths = frame_->paths();
-    if (paths.isEmpty())
+    if (frame_->list()->count() == 0)
         context().message("MS19");
     const bool setRomEnd = CBTAMCS_->isChecked();
-    std::vector<std::filesystem::path> sources;
-    for (const QString& path : paths)
-        sources.push_back(toPath(path));
-    const io::ListedFiles listed(sources);
-    std::size_t read = 0;
-    frame_->forEachPath(run, paths, [&](const QString& path) { fixOne(run, path, setRomEnd, listed, ++read); });
-    frame_->showEndOfRunMessages(run, !paths.isEmpty());
+    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+        fixOne(run, path, setRomEnd, unread);
+    });
 }
 
-void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const io::ListedFiles& listed,
-                         std::size_t unreadFrom)
+void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const QStringList& unread)
 {
     if (run.stopRequested())
         return;
@@ -139,8 +129,8 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, cons
 
     const QString tagText = context().rt("FL06");
     const QString target = fromStd(TaggedOutputName(toStd(path), toStd(tagText)));
-    // A later item of the list must still find its source as it was.
-    if (listed.contains(toPath(target), unreadFrom)) {
+    // The items still to come must find their sources as they were.
+    if (isListedSource(unread, target)) {
         frame_->errorLine(run, context().rt("MS45"), path);
         return;
     }

@@ -4,15 +4,14 @@
 
 #include "pagekit/toolpage.h"
 
+#include <QStringList>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace orv {
-namespace io {
-class ListedFiles;
-}
 
 class FileListFrame;
 class Gauge;
@@ -28,8 +27,7 @@ public:
     FileListFrame* frame() const { return frame_; }
 
 private:
-    void fixOne(ToolRun& run, const QString& path, bool setRomEnd, const io::ListedFiles& listed,
-                std::size_t unreadFrom);
+    void fixOne(ToolRun& run, const QString& path, bool setRomEnd, const QStringList& unread);
 
     FileListFrame* frame_;
     QCheckBox* CBTAMCS_;

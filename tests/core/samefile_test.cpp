@@ -196,22 +196,6 @@ TEST(SameFile, OutputIsOneOfTellsLinksAndSpellings)
     EXPECT_FALSE(io::outputIsOneOf(dir / "a.bin", std::span<const fs::path>{}));
 }
 
-TEST(SameFile, ListedFilesKnowTheFilesFromAnIndexOn)
-{
-    test::TempDir dir;
-    test::writeBytes(dir / "a.bin", {1});
-    test::writeBytes(dir / "b.bin", {2});
-    fs::create_hard_link(dir / "b.bin", dir / "b2.bin");
-    const fs::path listed[] = {dir / "a.bin", dir / "missing.bin", dir / "b.bin"};
-    const io::ListedFiles files(listed);
-    EXPECT_TRUE(files.contains(dir / "a.bin"));
-    EXPECT_FALSE(files.contains(dir / "a.bin", 1)) << "a listed file already read";
-    EXPECT_TRUE(files.contains(dir / "b2.bin", 2));
-    EXPECT_TRUE(files.contains(dir / "." / "b.bin", 2));
-    EXPECT_FALSE(files.contains(dir / "missing.bin")) << "no file to replace";
-    EXPECT_FALSE(files.contains(dir / "b.bin", 3));
-}
-
 } // namespace
 
 namespace {

@@ -147,4 +147,39 @@ FixResult fixSmsChecksum(const fs::path& source, const HeaderCheck& check)
     return result;
 }
 
+FixResult fixSmsChecksumFromFile(const fs::path& source, std::uint16_t checkedStored)
+{
+    FixResult result;
+    if (!io::fileExists(source)) {
+        result.outcome = FixOutcome::Missing;
+        return result;
+    }
+    // One open file gives the header, the checksum and the bytes of the copy.
+    io::InputFile in(source);
+    io::Bytes head(static_cast<std::size_t>(std::min(in.size(), kLongestSummedImage)));
+    head.resize(in.readAt(0, head));
+    const bool holdsStored = head.size() >= kFixChecksumOffset + 2 &&
+                             (head[kFixChecksumOffset] | (head[kFixChecksumOffset + 1] << 8)) == checkedStored;
+    if (!holdsStored) {
+        result.outcome = FixOutcome::StoredMismatch;
+        return result;
+    }
+    const auto check = checkImage(head);
+    if (!check || !check->computed) {
+        result.outcome = FixOutcome::NoChecksum;
+        return result;
+    }
+
+    result.target = fixedCopyPath(source);
+    io::AtomicOutput out(result.target);
+    std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
+    out.copyRange(in, 0, in.size(), buffer);
+    const std::uint8_t fixed[2] = {static_cast<std::uint8_t>(*check->computed),
+                                   static_cast<std::uint8_t>(*check->computed >> 8)};
+    out.writeAt(kFixChecksumOffset, fixed);
+    out.commit();
+    result.outcome = FixOutcome::Written;
+    return result;
+}
+
 } // namespace orv::sms

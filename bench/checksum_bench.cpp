@@ -8,6 +8,7 @@
 #include "platform/appdir.h"
 #include "platform/scriptedui.h"
 #include "romtools/core/header.h"
+#include "app/mainpages.h"
 #include "shell/tform1.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     setProgramFolderForTests(folder.path());
     ScriptedUserInterface ui;
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     auto* list = form.findChild<QListWidget*>(QStringLiteral("ListCS"));
     for (const auto& s : sources)
         list->addItem(QString::fromStdString(s.string()));

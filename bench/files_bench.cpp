@@ -5,6 +5,7 @@
 
 #include "romtools/core/join.h"
 #include "romtools/core/split.h"
+#include "platform/core/helpers.h"
 #include "romtools/core/swapfill.h"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ int main()
     const double cp64 = bench::cpMs({src}, cpDir, kRuns);
 
     {
-        const fs::path out = rom::taggedOutputPath(src.string(), "S");
+        const fs::path out = TaggedOutputName(src.string(), "S");
         const double ms = bench::medianMs(
             kRuns, [&] { rom::byteSwapFile(src, "S", "N", 0xFF); }, [&] { removeAll({out}); });
         bench::report("byte swap 64 MiB (cp of 64 MiB)", ms, cp64, 1.2);
@@ -49,7 +50,7 @@ int main()
         bench::writePatternFile(big, 128 * MiB, 2);
         const double cp128 = bench::cpMs({big}, cpDir, kRuns);
         removeAll({big});
-        const fs::path out = rom::taggedOutputPath(src.string(), "F");
+        const fs::path out = TaggedOutputName(src.string(), "F");
         const double ms = bench::medianMs(
             kRuns, [&] { rom::fillFile(src, 128 * MiB, 0xFF, "F"); }, [&] { removeAll({out}); });
         bench::report("fill 64 -> 128 MiB (cp of 128 MiB written)", ms, cp128, 2.5);

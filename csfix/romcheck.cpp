@@ -2,24 +2,11 @@
 
 #include "platform/core/fileio.h"
 #include "romtools/core/header.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace orv::fixer {
-
-std::string realEndText(std::uint64_t size)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%08llX", static_cast<unsigned long long>(size - 1));
-    return text;
-}
-
-std::string fixedCopyName(const std::string& sourcePath, const std::string& suffix)
-{
-    return FolderWithSeparator(sourcePath) + FileNameNoExt(sourcePath) + suffix + ".bin";
-}
 
 RomCheck checkRom(const std::filesystem::path& path)
 {
@@ -47,7 +34,7 @@ RomCheck checkRom(const std::filesystem::path& path)
         sum.add(std::span<const std::uint8_t>(buffer.data(), n));
     }
     check.computedChecksum = md::checksumText(check.size > md::kChecksumStart ? sum.checksum() : 0);
-    check.realEnd = realEndText(check.size);
+    check.realEnd = md::romEndText(check.size);
     return check;
 }
 

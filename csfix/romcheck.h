@@ -23,11 +23,4 @@ struct RomCheck {
 // Throws PlatformError ("Cannot open file", "Stream read error").
 RomCheck checkRom(const std::filesystem::path& path);
 
-// size - 1 in upper-case hexadecimal, at least eight digits; an empty file gives
-// sixteen F digits, as 64-bit arithmetic does.
-std::string realEndText(std::uint64_t size);
-
-// The fixed copy's name: folder + name without extension + suffix + ".bin".
-std::string fixedCopyName(const std::string& sourcePath, const std::string& suffix);
-
 } // namespace orv::fixer

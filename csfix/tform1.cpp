@@ -2,6 +2,7 @@
 
 #include "csfix/fixerpictures.h"
 #include "csfix/romcheck.h"
+#include "platform/core/helpers.h"
 #include "platform/filedialog.h"
 #include "platform/guard.h"
 #include "platform/text.h"
@@ -267,7 +268,7 @@ void TForm1::BTNOPENClick()
 void TForm1::BTNFIXClick()
 {
     // The copy is read from the file as it is now; the source is only read.
-    const QString target = fromStd(fixedCopyName(toStd(chosenPath_), toStd(texts_.outputSuffix)));
+    const QString target = fromStd(TaggedOutputName(toStd(chosenPath_), toStd(texts_.outputSuffix), ""));
     md::copyWithFixedChecksum(toPath(chosenPath_), toPath(target), CBTAM->isChecked());
     ui().message(texts_.done + QStringLiteral(" ") + target);
     CBTAM->setChecked(false);

@@ -21,11 +21,12 @@ struct PageContext;
 enum class RomFilter { Md, Sms, Custom };
 
 struct PathFieldSpec {
-    const char* edit;                  // the edit's name
-    const char* button = nullptr;      // the open button's name (none: no button)
-    const char* dialog = nullptr;      // the open dialog's name
-    RomFilter filter = RomFilter::Md;  // Custom: the page sets the dialog's filter
-    const char* missingKey = "MS44";   // the message when the path names no file
+    const char* edit;                 // the edit's name
+    const char* button = nullptr;     // the open button's name (none: no button)
+    const char* dialog = nullptr;     // the open dialog's name
+    RomFilter filter = RomFilter::Md; // Custom: the page sets the dialog's filter
+    const char* missingKey = "MS44";  // the message when the path names no file
+    bool focusColors = true;          // the edit takes the focus colours
 };
 
 class PathField : public QObject {
@@ -62,8 +63,9 @@ private:
 
 struct SizeFieldSpec {
     const char* edit;
-    const char* unit;          // the unit list "B", "KB", "MB"
+    const char* unit; // the unit list "B", "KB", "MB"
     int defaultUnit = 0;
+    bool focusColors = true; // the edit and the list take the focus colours
 };
 
 class SizeInput : public QObject {
@@ -74,6 +76,8 @@ public:
     QLineEdit* edit() const { return edit_; }
     QComboBox* unit() const { return unit_; }
 
+    QString text() const;
+    void clear();
     rom::SizeCheck precheck() const;
     // As rom::readSizeField: throws PlatformError for a figure beyond 32 bits.
     rom::SizeField read(rom::ZeroSize zero = rom::ZeroSize::Refuse) const;

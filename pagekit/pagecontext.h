@@ -13,16 +13,16 @@ class UserInterface;
 struct Language;
 
 struct LogColors {
-    unsigned int error = 255;     // 0xBBGGRR
+    unsigned int error = 255; // 0xBBGGRR
     unsigned int ok = 0x8000;
 };
 
 struct PageContext {
-    UserInterface* ui = nullptr;     // message boxes, dialogs, pumps, the error box
-    Language* language = nullptr;    // the LanguageTable and the RuntimeTexts
-    Gauge* gauge1 = nullptr;         // the window's bottom gauge
+    UserInterface* ui = nullptr;  // message boxes, dialogs, pumps, the error box
+    Language* language = nullptr; // the LanguageTable and the RuntimeTexts
+    Gauge* gauge1 = nullptr;      // the window's bottom gauge
     DropRouter* dropRouter = nullptr;
-    RunLock* runLock = nullptr;      // one tool run at a time, list tool or not
+    RunLock* runLock = nullptr; // one tool run at a time, list tool or not
     // Set by the language step before the pages hear of it.
     QString mdRomFilter;
     QString smsRomFilter;
@@ -33,6 +33,10 @@ struct PageContext {
     // A working copy (RuntimeTexts) and a LanguageTable text, by key.
     QString rt(const char* key) const;
     QString lt(const char* key) const;
+    // `ui`, or the installed one when the context names none.
+    UserInterface& userInterface() const;
+    // A message box with the working copy of `key`.
+    void message(const char* key) const;
 };
 
 } // namespace orv

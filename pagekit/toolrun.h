@@ -32,10 +32,10 @@ private:
 };
 
 struct ToolRunSpec {
-    QAbstractButton* action = nullptr;  // disabled for the run, when given
-    QString busyCaption;                // shown on `action` during the run, when not empty
-    QAbstractButton* stop = nullptr;    // enabled for the run, when given
-    QList<Gauge*> gauges;               // set to 0 at the start and the end; Gauge1 always is
+    QAbstractButton* action = nullptr; // disabled for the run, when given
+    QString busyCaption = {};          // shown on `action` during the run, when not empty
+    QAbstractButton* stop = nullptr;   // enabled for the run, when given
+    QList<Gauge*> gauges = {};         // set to 0 at the start and the end; Gauge1 always is
     // After the error box ended the run, leave `action` disabled with its busy
     // caption (the page's Stop handler restores it).
     bool keepBusyAfterError = false;
@@ -57,9 +57,14 @@ public:
     // Lets messages through when ~15 ms have passed; false once a stop was asked.
     bool pumpIfDue();
     void pumpNow();
+    static constexpr int kPumpIntervalMs = 15;
+
+    // Whether an engine's progress lets messages through, or only moves the gauge
+    // (for a tool whose messages pass at fixed steps of its own).
+    enum class Pumping { WhenDue, Never };
     // For an engine: `gauge` (when given) shows done of total, messages are let
     // through when due; returns false once a stop was asked.
-    ProgressFn progress(Gauge* gauge = nullptr);
+    ProgressFn progress(Gauge* gauge = nullptr, Pumping pumping = Pumping::WhenDue);
 
     void markWrote() { wrote_ = true; }
     void markError() { errors_ = true; }
@@ -69,6 +74,9 @@ public:
     PageContext& context() const { return context_; }
 
 private:
+    void resetGauges();
+    void restoreIdle();
+
     PageContext& context_;
     ToolRunSpec spec_;
     QString idleCaption_;

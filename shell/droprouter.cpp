@@ -8,21 +8,11 @@
 namespace orv {
 namespace {
 
-DropRouter* g_router = nullptr;
-
 constexpr char kTargetProperty[] = "orvDropTarget";   // the list's entry, or -1 for a clearer
 
 } // namespace
 
 DropRouter::DropRouter(QObject* parent) : QObject(parent) {}
-
-DropRouter& dropRouter()
-{
-    static DropRouter fallback;
-    return g_router ? *g_router : fallback;
-}
-
-void setDropRouter(DropRouter* router) { g_router = router; }
 
 void DropRouter::registerList(QListWidget* list, Target target)
 {

@@ -39,7 +39,4 @@ private:
     std::array<QListWidget*, TargetCount> lists_{};
 };
 
-DropRouter& dropRouter();
-void setDropRouter(DropRouter* router);
-
 } // namespace orv

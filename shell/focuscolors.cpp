@@ -22,18 +22,21 @@ void paint(QWidget* box, unsigned int bgr)
 
 class FocusColorFilter : public QObject {
 public:
-    using QObject::QObject;
+    FocusColorFilter(QObject* parent, FocusColorSource colors) : QObject(parent), colors_(colors) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The colours are read at the moment of the event.
         if (event->type() == QEvent::FocusIn)
-            paint(static_cast<QWidget*>(watched), state().focusColor);
+            paint(static_cast<QWidget*>(watched), *colors_.focus);
         else if (event->type() == QEvent::FocusOut)
-            paint(static_cast<QWidget*>(watched), state().unfocusedColor);
+            paint(static_cast<QWidget*>(watched), *colors_.unfocused);
         return false;
     }
+
+private:
+    FocusColorSource colors_;
 };
 
 } // namespace
@@ -43,7 +46,7 @@ void installFocusColors(QWidget* root, const QStringList& names)
     static const QString kName = QStringLiteral("FocusColorFilter");
     QObject* filter = root->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
     if (!filter) {
-        filter = new FocusColorFilter(root);
+        filter = new FocusColorFilter(root, {&state().focusColor, &state().unfocusedColor});
         filter->setObjectName(kName);
     }
     for (const QString& name : names)
@@ -51,6 +54,12 @@ void installFocusColors(QWidget* root, const QStringList& names)
             box->installEventFilter(filter);
             paint(box, state().unfocusedColor);
         }
+}
+
+void installFocusColors(QWidget* box, FocusColorSource colors)
+{
+    box->installEventFilter(new FocusColorFilter(box, colors));
+    paint(box, *colors.unfocused);
 }
 
 unsigned int backgroundOf(const QWidget* box)

@@ -26,7 +26,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -55,14 +54,14 @@ QLabel* makePanel(QWidget* parent, const QString& name)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(const PageBuilder& buildPages, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     resetState();
     dropRouter_ = new DropRouter(this);
-    setDropRouter(dropRouter_);
     buildFrame();
-    createPages();
+    if (buildPages)
+        buildPages(*this);
     // Drops land on the window, whatever control is under them.
     for (QWidget* w : findChildren<QWidget*>())
         w->setAcceptDrops(false);
@@ -70,13 +69,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TForm1::~TForm1()
-{
-    if (&dropRouter() == dropRouter_)
-        setDropRouter(nullptr);
-    if (state().gauge1 == gauge1_)
-        state().gauge1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 QWidget* TForm1::tabPage(const QString& name) const { return findChild<QWidget*>(name); }
 
@@ -140,7 +133,6 @@ void TForm1::buildFrame()
     gaugeRow->addWidget(gauge1_);
     column->addWidget(panel2);
     setCentralWidget(central);
-    state().gauge1 = gauge1_;
     dropRouter_->registerClearer(this);
     dropRouter_->registerClearer(central);
     dropRouter_->registerClearer(panel1);
@@ -255,19 +247,14 @@ void TForm1::FormCreate()
     if (ok && QFile::exists(iniPath))
         readLanguage();
 
-    state().logErrorColor = 255;
-    state().logOkColor = 0x8000;
     setDialogFilters();
-    if (auto* memo = control<QPlainTextEdit>(QStringLiteral("MemoFILL")))
-        memo->setPlainText(rt("MS08"));
-    if (auto* name = control<QLineEdit>(QStringLiteral("Arquivojoinsaida")))
-        name->setText(rt("FL01") + QStringLiteral(".bin"));
+    // The pages set their own defaults that depend on the texts (the fill
+    // memo, the join's output name and folder, ...).
+    for (const auto& listener : languageListeners_)
+        listener();
     state().focusColor = 0xF3DEC5;
     state().unfocusedColor = 0xFFFFFF;
-    state().compareStopFlag = false;
     setAcceptDrops(true);
-    if (auto* folder = control<QLineEdit>(QStringLiteral("EDTsaidajoin")))
-        folder->setText(QDir::toNativeSeparators(QDir(programFolder()).filePath(rt("FL01"))));
 }
 
 void TForm1::readLanguage()

@@ -4,6 +4,9 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <vector>
+
 class QTabWidget;
 class QLabel;
 class QPushButton;
@@ -17,8 +20,19 @@ class FileDialog;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Fills the tab pages; called once the frame and its tabs exist, before the
+    // layout captions and the start-up steps. The program gives its list of pages.
+    using PageBuilder = std::function<void(TForm1& window)>;
+
+    explicit TForm1(const PageBuilder& buildPages = {}, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // What the window lends its pages.
+    Gauge* gauge1() const { return gauge1_; }
+    DropRouter* router() const { return dropRouter_; }
+    // Called after each language step, once the captions, the texts and the
+    // ROM filters are in force.
+    void addLanguageListener(std::function<void()> listener) { languageListeners_.push_back(std::move(listener)); }
 
     // A control of any tab, by its name.
     template <typename T>
@@ -45,7 +59,6 @@ private:
     QTabWidget* addPageControl(QWidget* page, const QString& name);
     void buildAboutTab();
     void buildSmallTabs();
-    void createPages();
     void setDialogFilters();
     void readLanguage();
 
@@ -54,6 +67,7 @@ private:
     FileDialog* openIdiom_ = nullptr;
     DropRouter* dropRouter_ = nullptr;
     bool endedWithoutClose_ = false;
+    std::vector<std::function<void()>> languageListeners_;
 };
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "platform/appdir.h"
 #include "platform/scriptedui.h"
 #include "csfix/tform1.h"
+#include "app/mainpages.h"
 #include "shell/tform1.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     QTemporaryDir programFolder;
     orv::setProgramFolderForTests(programFolder.path());
     orv::ScriptedUserInterface ui;   // answers the welcome box
-    orv::TForm1 form;
+    orv::TForm1 form{orv::mainWindowPages()};
     form.show();
     shoot(form, out, QStringLiteral("window"));
 

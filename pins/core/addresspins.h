@@ -35,13 +35,13 @@ std::uint64_t addressMemoryBytes(int sizeIndex);
 struct AddressRequest {
     std::filesystem::path source;        // as typed
     AddressWidth width = AddressWidth::Bits8;
-    int sizeIndex = 0;                   // selection of CBADTAM / CBADTAM16, -1 for none
+    int sizeIndex = 0;                   // index into the memory-size list, -1 for none
     std::vector<int> pins;               // selected line of PINA0..29 / PIN16A0..28, -1 for none
     // Whether each pin's column is shown (pins past the always-listed ones);
     // empty: exactly the columns of the chosen size.
     std::vector<bool> shownColumns;
     AddressNames names = AddressNames::Memory8Bit;   // 8-bit tab only
-    std::string tag = "( Swapped A-pins )";          // FL10, UTF-8
+    std::string tag = "( Swapped A-pins )";          // the output tag, UTF-8
     std::string dateText;                            // today's short date, UTF-8
 };
 

@@ -23,7 +23,7 @@ struct DataRequest {
     std::filesystem::path source;          // as typed
     DataWidth width = DataWidth::Bits16;
     std::vector<int> pins;                 // selected item of PIN0..PIN15, -1 for none
-    std::string tag = "( Swapped D-pins )";   // FL09, UTF-8
+    std::string tag = "( Swapped D-pins )";   // the output tag, UTF-8
     std::string dateText;                  // today's short date, UTF-8
 };
 

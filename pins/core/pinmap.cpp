@@ -2,7 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 namespace orv::pins {
 
@@ -27,16 +27,6 @@ bool hasPinWithoutLine(std::span<const int> pins, int used, int lines)
             return true;
     }
     return false;
-}
-
-std::filesystem::path pathFromUtf8(std::string_view text)
-{
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string taggedImageName(std::string_view sourcePath, std::string_view tag)
-{
-    return TaggedOutputName(sourcePath, tag);
 }
 
 std::string mapNameFor(std::string_view imageName, std::string_view mapSuffix)
@@ -66,7 +56,7 @@ void writeMapText(const std::filesystem::path& target, const std::vector<std::st
 PinRunResult namedRunResult(const std::filesystem::path& source, std::string_view tag, std::string_view mapSuffix)
 {
     PinRunResult result;
-    const std::string imageName = taggedImageName(displayPath(source), tag);
+    const std::string imageName = TaggedOutputName(displayPath(source), tag);
     result.imagePath = pathFromUtf8(imageName);
     result.mapPath = pathFromUtf8(mapNameFor(imageName, mapSuffix));
     return result;

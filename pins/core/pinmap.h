@@ -13,11 +13,11 @@
 namespace orv::pins {
 
 enum class PinRunOutcome {
-    Done,            // MS51 " " MS49 CR image path (CR map path on the address tabs)
-    MissingSource,   // MS44 CR the source path as typed; focus back on the path box
-    SourceTooLarge,  // MS58
-    RepeatedPins,    // MS57
-    PinWithoutLine,  // MS57 as well: a pin in use has no line (a schema with an out-of-range entry)
+    Done,            // the image (and, on the address tabs, the map text) is written
+    MissingSource,   // no file at the source path as typed
+    SourceTooLarge,  // the source is larger than the chosen memory
+    RepeatedPins,    // a pin is given to two lines
+    PinWithoutLine,  // a pin in use has no line (a schema with an out-of-range entry)
     Stopped,         // the progress callback asked to stop; nothing was written
 };
 
@@ -45,12 +45,8 @@ bool hasRepeatedPins(std::span<const int> pins, int pinCount, int passOverFrom);
 // True when one of pins 0..used-1 has no line among 0..lines-1.
 bool hasPinWithoutLine(std::span<const int> pins, int used, int lines);
 
-// UTF-8 text and path conversions for names the user typed.
-std::filesystem::path pathFromUtf8(std::string_view text);
-
-// The image name (folder, name without extension, " ", tag, ".bin") and the map
-// name beside it (" A-MAP.TXT" / " D-MAP.TXT" in place of ".bin"). UTF-8.
-std::string taggedImageName(std::string_view sourcePath, std::string_view tag);
+// The map name beside an image name (" A-MAP.TXT" / " D-MAP.TXT" in place of
+// ".bin"). UTF-8.
 std::string mapNameFor(std::string_view imageName, std::string_view mapSuffix);
 // A result naming the re-wired image of `source` (with `tag`) and its map text.
 PinRunResult namedRunResult(const std::filesystem::path& source, std::string_view tag, std::string_view mapSuffix);

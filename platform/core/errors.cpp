@@ -8,6 +8,11 @@ std::string displayPath(const std::filesystem::path& path)
     return std::string(u8.begin(), u8.end());
 }
 
+std::filesystem::path pathFromUtf8(std::string_view text)
+{
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 std::string cannotOpenText(const std::filesystem::path& path)
 {
     return "Cannot open file " + displayPath(path);

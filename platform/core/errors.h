@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -26,7 +27,8 @@ inline constexpr const char* kStreamWriteErrorText = "Stream write error";
 [[noreturn]] void throwStreamReadError();
 [[noreturn]] void throwStreamWriteError();
 
-// The path as the user sees it, UTF-8.
+// The path as the user sees it, UTF-8, and back.
 std::string displayPath(const std::filesystem::path& path);
+std::filesystem::path pathFromUtf8(std::string_view text);
 
 } // namespace orv

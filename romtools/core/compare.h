@@ -14,13 +14,13 @@ namespace orv::compare {
 
 // The texts of the report lines that come from the language file (UTF-8).
 struct ReportTexts {
-    std::string romType;       // MS04, before " ROM1: " and " ROM2: "
-    std::string differences;   // MS32, before the first difference or the size line
-    std::string moreThan;      // MS33, inside the size line
-    std::string equal;         // MS31, when nothing differs and the sizes agree
-    std::string typeNormal;    // MS06, tag "SEGA"
-    std::string typeInverted;  // MS05, tag "ESAG"
-    std::string typeUnknown;   // MS07, any other tag
+    std::string romType;       // before " ROM1: " and " ROM2: "
+    std::string differences;   // before the first difference or the size line
+    std::string moreThan;      // inside the size line
+    std::string equal;         // when nothing differs and the sizes agree
+    std::string typeNormal;    // tag "SEGA"
+    std::string typeInverted;  // tag "ESAG"
+    std::string typeUnknown;   // any other tag
 };
 
 struct ReportFormat {
@@ -31,13 +31,13 @@ struct ReportFormat {
 };
 
 enum class CompareOutcome {
-    Done,          // MS51: the report is complete
+    Done,          // the report is complete
     Stopped,       // no message: the report holds the lines written up to the stop
-    SamePath,      // MS29: both path texts are the same text; nothing written
-    Rom1Missing,   // MS44 + " (ROM-1)"; nothing written
-    Rom2Missing,   // MS44 + " (ROM-2)"; nothing written
-    Rom1Empty,     // MS52 + " (ROM-1)"; nothing written
-    Rom2Empty,     // MS52 + " (ROM-2)"; nothing written
+    SamePath,      // both path texts are the same text; nothing written
+    Rom1Missing,   // no file at the first path; nothing written
+    Rom2Missing,   // no file at the second path; nothing written
+    Rom1Empty,     // the first file is empty; nothing written
+    Rom2Empty,     // the second file is empty; nothing written
 };
 
 struct CompareResult {

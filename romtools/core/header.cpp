@@ -3,9 +3,10 @@
 #include "platform/core/fileio.h"
 #include "platform/core/mappedfile.h"
 #include "platform/core/vectorstate.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace orv::md {
@@ -139,6 +140,13 @@ std::uint16_t MegaDriveChecksum(std::span<const std::uint8_t> image)
 std::string checksumText(std::uint16_t checksum)
 {
     return ByteToHex2(static_cast<std::uint8_t>(checksum >> 8)) + ByteToHex2(static_cast<std::uint8_t>(checksum));
+}
+
+std::string romEndText(std::uint64_t size)
+{
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%08llX", static_cast<unsigned long long>(size - 1));
+    return digits;
 }
 
 namespace {

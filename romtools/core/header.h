@@ -29,29 +29,28 @@ struct HeaderField {
     std::size_t offset;
     std::size_t size;
     FieldKind kind;
-    const char* labelKey;   // language key of the field's label
 };
 
 // The 18 fields in order; their sizes add up to 256.
 inline constexpr std::array<HeaderField, 18> kHeaderFields{{
-    {0x100, 16, FieldKind::Text, "TX21"},   // console name; starts with the tag
-    {0x110, 16, FieldKind::Text, "TX22"},   // publisher and date
-    {0x120, 48, FieldKind::Text, "TX23"},   // domestic name
-    {0x150, 48, FieldKind::Text, "TX24"},   // overseas name
-    {0x180, 14, FieldKind::Text, "TX25"},   // serial number
-    {0x18E, 2, FieldKind::Number, "TX26"},  // checksum
-    {0x190, 16, FieldKind::Text, "TX27"},   // I/O support
-    {0x1A0, 4, FieldKind::Number, "TX28"},  // ROM start
-    {0x1A4, 4, FieldKind::Number, "TX29"},  // ROM end
-    {0x1A8, 4, FieldKind::Number, "TX30"},  // backup RAM start
-    {0x1AC, 4, FieldKind::Number, "TX31"},  // backup RAM end
-    {0x1B0, 2, FieldKind::Text, "TX32"},    // save-RAM marker "RA"
-    {0x1B2, 2, FieldKind::Number, "TX33"},  // save-RAM kind
-    {0x1B4, 4, FieldKind::Number, "TX34"},  // SRAM start
-    {0x1B8, 4, FieldKind::Number, "TX35"},  // SRAM end
-    {0x1BC, 12, FieldKind::Text, "TX36"},   // modem support
-    {0x1C8, 40, FieldKind::Text, "TX37"},   // memo
-    {0x1F0, 16, FieldKind::Text, "TX38"},   // region support
+    {0x100, 16, FieldKind::Text},  // console name; starts with the tag
+    {0x110, 16, FieldKind::Text},  // publisher and date
+    {0x120, 48, FieldKind::Text},  // domestic name
+    {0x150, 48, FieldKind::Text},  // overseas name
+    {0x180, 14, FieldKind::Text},  // serial number
+    {0x18E, 2, FieldKind::Number}, // checksum
+    {0x190, 16, FieldKind::Text},  // I/O support
+    {0x1A0, 4, FieldKind::Number}, // ROM start
+    {0x1A4, 4, FieldKind::Number}, // ROM end
+    {0x1A8, 4, FieldKind::Number}, // backup RAM start
+    {0x1AC, 4, FieldKind::Number}, // backup RAM end
+    {0x1B0, 2, FieldKind::Text},   // save-RAM marker "RA"
+    {0x1B2, 2, FieldKind::Number}, // save-RAM kind
+    {0x1B4, 4, FieldKind::Number}, // SRAM start
+    {0x1B8, 4, FieldKind::Number}, // SRAM end
+    {0x1BC, 12, FieldKind::Text},  // modem support
+    {0x1C8, 40, FieldKind::Text},  // memo
+    {0x1F0, 16, FieldKind::Text},  // region support
 }};
 
 enum class RomType { Normal, Inverted, Unknown };
@@ -85,6 +84,9 @@ private:
 std::uint16_t MegaDriveChecksum(std::span<const std::uint8_t> image);
 // The checksum as four upper-case hex digits.
 std::string checksumText(std::uint16_t checksum);
+// The real ROM end, size - 1, in upper-case hex with at least eight digits; an
+// empty file gives sixteen F digits, as 64-bit arithmetic does.
+std::string romEndText(std::uint64_t size);
 
 // Writes into an image held in memory; a short image grows with zero bytes.
 void writeChecksum(std::vector<std::uint8_t>& image, std::uint16_t checksum);

@@ -2,10 +2,9 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace orv::md {
 
@@ -58,13 +57,6 @@ HeaderFieldTexts headerFieldTexts(std::span<const std::uint8_t> image)
     if (image.size() <= kHeaderOffset)
         return fieldTextsOf({});
     return fieldTextsOf(image.subspan(kHeaderOffset, std::min(kHeaderSize, image.size() - kHeaderOffset)));
-}
-
-std::string romEndText(std::uint64_t fileSize)
-{
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%08llX", static_cast<unsigned long long>(fileSize - 1));
-    return digits;
 }
 
 HeaderView readHeaderView(const std::filesystem::path& path)
@@ -129,10 +121,6 @@ void writeHeaderFields(std::vector<std::uint8_t>& image, HeaderFieldTexts fields
     std::copy(bytes.begin(), bytes.end(), image.begin() + kHeaderOffset);
 }
 
-std::string editedHeaderOutputName(std::string_view sourcePath, std::string_view tag)
-{
-    return TaggedOutputName(sourcePath, tag);
-}
 
 HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFieldTexts& fields,
                                   std::string_view tag, const ProgressFn& progress)
@@ -151,7 +139,7 @@ HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFie
     const auto header = headerBytesFromFields(fields);
 
     io::InputFile in(source);
-    result.outputPath = std::filesystem::path(editedHeaderOutputName(displayPath(source), tag));
+    result.outputPath = pathFromUtf8(TaggedOutputName(displayPath(source), tag));
     io::AtomicOutput out(result.outputPath);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
 

@@ -27,11 +27,11 @@ using HeaderFieldTexts = std::array<std::string, kFieldCount>;
 // The longest text an edit takes: the field's bytes, or two digits per byte.
 std::size_t fieldTextLength(const HeaderField& field);
 
-// What the panel beside the fields says of the console name.
+// What the console name says of the image.
 enum class ConsoleNameKind {
-    Normal,   // "SEGA" somewhere in the name: the panel stays empty
-    Inverted, // MS03: "ESAG" somewhere in the name (tested first)
-    Unknown,  // MS02: neither
+    Normal,   // "SEGA" somewhere in the name
+    Inverted, // "ESAG" somewhere in the name (tested first): byte-swapped
+    Unknown,  // neither: not a common Mega Drive/32X image
 };
 ConsoleNameKind consoleNameKind(std::string_view consoleName);
 
@@ -46,14 +46,13 @@ struct HeaderView {
     ConsoleNameKind kind = ConsoleNameKind::Unknown;
     std::uint64_t fileSize = 0;
     // The real ROM end, file size - 1, upper-case hex with at least 8 digits
-    // (an empty file gives sixteen F digits); shown after MS01.
+    // (an empty file gives sixteen F digits).
     std::string realRomEnd;
     // False when the ROM end field differs from realRomEnd: the label turns red.
     bool romEndMatches = false;
 };
 // Reads only the header bytes of the file; throws PlatformError "Cannot open file".
 HeaderView readHeaderView(const std::filesystem::path& path);
-std::string romEndText(std::uint64_t fileSize);
 
 // The index of the first number field whose text holds a character of the hex
 // blacklist (HasNonHexChar), checked in table order; nullopt when none does.
@@ -72,13 +71,10 @@ std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTex
 // shorter image grows, with zero bytes before 0x100 when it ends earlier.
 void writeHeaderFields(std::vector<std::uint8_t>& image, HeaderFieldTexts fields);
 
-// The copy's name: folder + name without extension + " " + tag + ".bin".
-std::string editedHeaderOutputName(std::string_view sourcePath, std::string_view tag);
-
 enum class HeaderSaveOutcome {
-    Saved,         // MS49, a carriage return and outputPath
-    SourceMissing, // MS44, a carriage return and the source path
-    NotHex,        // MS30; focus to the field `badField`; nothing filled up or written
+    Saved,         // the copy is written at outputPath
+    SourceMissing, // no file at the source path any more; nothing written
+    NotHex,        // the number field `badField` holds a non-hex character; nothing filled up or written
     Stopped,       // the progress callback asked to stop; nothing written
 };
 

@@ -16,14 +16,14 @@ namespace orv::rom {
 
 // The folder text made to end with a separator, then the file name exactly as typed.
 std::string joinOutputPath(std::string_view folder, std::string_view fileName);
-// The default output file name: the default name (FL01) + ".bin".
+// The default output file name: the default name + ".bin".
 std::string joinDefaultFileName(std::string_view defaultName);
 
 enum class JoinStart {
     Ready,
-    TooFewItems,   // MS24: fewer than two listed files
-    OutputExists,  // MS47 box, then the red line MS47 + ": " + output path
-    OutputIsInput, // red line MS45 + " " + the listed path: the output would
+    TooFewItems,   // fewer than two listed files
+    OutputExists,  // the output exists and may not be replaced
+    OutputIsInput, // the output would
                    // replace that source (however it is spelled); nothing written
 };
 
@@ -38,12 +38,12 @@ JoinStartCheck checkJoinStart(const std::vector<std::filesystem::path>& items,
 
 enum class JoinTypeWarning {
     None,              // one kind only
-    NormalAndInverted, // MS22: "SEGA" and "ESAG" images, nothing else
-    MixedTypes,        // MS23: an untagged image beside a tagged one
+    NormalAndInverted, // "SEGA" and "ESAG" images, nothing else
+    MixedTypes,        // an untagged image beside a tagged one
 };
 
 struct JoinWarnings {
-    bool mixedSizes = false; // MS25
+    bool mixedSizes = false; // the items differ in size
     JoinTypeWarning types = JoinTypeWarning::None;
 };
 
@@ -52,12 +52,12 @@ struct JoinWarnings {
 JoinWarnings joinWarnings(const std::vector<std::filesystem::path>& items);
 
 enum class JoinItemOutcome {
-    Joined,  // green line "OK: " + path
-    Missing, // red line MS46 + " " + path
+    Joined,  // the item was appended
+    Missing, // no file at the item's path; skipped
 };
 
 enum class JoinOutcome {
-    Done,          // MS18 first when any item is Missing, then MS49, CR, output path
+    Done,          // the output is written (items that were Missing are left out)
     TooFewItems,   // as JoinStart
     OutputExists,  // as JoinStart
     OutputIsInput, // as JoinStart

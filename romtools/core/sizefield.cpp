@@ -1,6 +1,6 @@
 #include "romtools/core/sizefield.h"
 
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 namespace orv::rom {
 

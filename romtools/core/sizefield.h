@@ -13,10 +13,10 @@ inline constexpr std::int64_t kMaxSize = 0x7FFFFFFF;
 
 enum class SizeCheck {
     Ok,
-    Empty,      // MS43 (fill, simple split) or MS15 (extract part)
-    NotDigits,  // MS38; the page clears the field
-    Zero,       // MS16; the page clears the field
-    OutOfRange, // MS16 as for a zero size: scaled to 2^31 bytes or more
+    Empty,      // nothing typed
+    NotDigits,  // a character other than a decimal digit
+    Zero,       // a typed zero
+    OutOfRange, // scaled to 2^31 bytes or more (or to 0 or less when zero is refused)
 };
 
 struct SizeField {

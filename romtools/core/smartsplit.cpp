@@ -4,7 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "platform/core/mappedfile.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -232,7 +232,7 @@ private:
         const std::string fileName = FileNameNoExt(inputText_) + " ( " + h.name + " ) " + h.consoleName + " " +
                                      h.typeLabel + " " + numberText(h.number) + ".bin";
         const std::string outText = FolderWithSeparator(inputText_) + fileName;
-        h.output = fs::path(std::u8string(outText.begin(), outText.end()));
+        h.output = pathFromUtf8(outText);
         h.logLine = h.consoleName + " / " + h.typeLabel + ": " + h.endText + " = " + fileName;
         if (!write(h.output, start, h.romSize, passBase + at))
             return kNotFound;

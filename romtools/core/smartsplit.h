@@ -35,22 +35,20 @@ inline constexpr std::uint64_t kHeaderFieldsEnd = md::kRomEndOffset + 4;
 inline constexpr std::uint64_t kMenuSkipStart = 0x110;
 
 struct Kind {
-    const char* checkBox;      // the tab's check box of the kind
     const char* consoleName;   // exactly 16 characters
-    std::uint32_t gaugeColour; // 0x00BBGGRR, the pass gauge's fore colour
 };
 
-// In pass order (not the order of the check boxes on the tab).
+// In pass order.
 inline constexpr std::array<Kind, 9> kKinds{{
-    {"CBSmartMD", "SEGA MEGA DRIVE ", 0x808000},
-    {"CBSmartGEN", "SEGA GENESIS    ", 0x000080},
-    {"CBSmart32X", "SEGA 32X        ", 0x00FF00},
-    {"CBSmartED", "SEGA EVERDRIVE  ", 0x00FFFF},
-    {"CBSmartSSF", "SEGA SSF        ", 0x800080},
-    {"CBSmartMW", "SEGA MEGAWIFI   ", 0x0000FF},
-    {"CBSmartPICO", "SEGA PICO       ", 0xFFFF00},
-    {"CBSmartT68K", "SEGA TERA68K    ", 0xFF00FF},
-    {"CBSmart286", "SEGA TERA286    ", 0xFFFFFF},
+    {"SEGA MEGA DRIVE "},
+    {"SEGA GENESIS    "},
+    {"SEGA 32X        "},
+    {"SEGA EVERDRIVE  "},
+    {"SEGA SSF        "},
+    {"SEGA MEGAWIFI   "},
+    {"SEGA PICO       "},
+    {"SEGA TERA68K    "},
+    {"SEGA TERA286    "},
 }};
 
 struct RomTypeLabel {
@@ -66,20 +64,20 @@ inline constexpr std::array<RomTypeLabel, 5> kTypes{{
     {"MK", "( MK )"},
 }};
 
-enum class NameChoice { Domestic, Overseas, None };   // RBdom, RBover, RBnone
+enum class NameChoice { Domestic, Overseas, None };   // which name field names the outputs
 
 struct Options {
     std::array<bool, kKinds.size()> kinds{};   // ticked, by index into kKinds
-    bool skipMenuHeader = true;                // CBMenuSmart
+    bool skipMenuHeader = true;                // passes start after the menu's own header
     NameChoice name = NameChoice::Domestic;
 };
 
 enum class HitOutcome {
-    Written,            // green line (LogOkColor): Hit::logLine
+    Written,            // the ROM is written; Hit::logLine tells it
     UnknownType,        // no line: the type code is none of kTypes; the scan goes on after the header
-    HeaderPastEnd,      // red line, kStreamReadErrorText: the header's fields run past the end of the file
-    StartsBeforeFile,   // red line, kStreamReadErrorText: the name lies before 0x100, so H would be negative
-    RomPastEnd,         // red line, kStreamReadErrorText: end + 1 bytes from H are more than the file holds
+    HeaderPastEnd,      // the header's fields run past the end of the file; nothing written
+    StartsBeforeFile,   // the name lies before 0x100, so H would be negative; nothing written
+    RomPastEnd,         // end + 1 bytes from H are more than the file holds; nothing written
 };
 
 struct Hit {
@@ -103,15 +101,15 @@ struct Events {
     // done = passes done x file size + position in the pass; total = passes x file size.
     // Returning false stops the run after the current step; files written stay.
     ProgressFn progress;
-    std::function<void(std::size_t kind)> passStarted;   // the pass gauge takes the kind's colour
+    std::function<void(std::size_t kind)> passStarted;   // a pass over one kind begins
     std::function<void(const Hit&)> hit;                 // each header as it is handled
 };
 
 enum class RunOutcome {
-    Done,      // MS51 + CR + TX54 + " " + written
-    Stopped,   // no message
-    Missing,   // MS44, focus to EDTSMART
-    NoKind,    // MS12
+    Done,      // every ticked pass ran; `written` ROMs were written
+    Stopped,   // the progress callback asked to stop; files written stay
+    Missing,   // no file at the input path
+    NoKind,    // no console kind ticked
 };
 
 struct RunResult {

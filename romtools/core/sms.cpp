@@ -2,7 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,7 +113,7 @@ fs::path fixedCopyPath(const fs::path& source)
 {
     const std::string text = displayPath(source);
     const std::string name = FolderWithSeparator(text) + FileNameNoExt(text) + " FIX-CS-SMS.SMS";
-    return fs::path(std::u8string(name.begin(), name.end()));
+    return pathFromUtf8(name);
 }
 
 FixResult fixSmsChecksum(const fs::path& source, const HeaderCheck& check)

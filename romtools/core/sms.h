@@ -52,11 +52,11 @@ struct HeaderCheck {
 std::optional<HeaderCheck> checkImage(std::span<const std::uint8_t> image);
 
 enum class CheckOutcome {
-    Correct,          // green picture and labels; fix disabled
-    Wrong,            // red picture and labels; fix enabled
-    NoChecksum,       // red: the size code names no size; TX43 shown alone, fix disabled
-    NoHeader,         // neutral picture, TX42 and TX43 shown alone, fix disabled (no message)
-    Missing,          // MS44 + CR + path: the missing-file reset
+    Correct,          // the stored checksum is the computed one
+    Wrong,            // the stored checksum differs from the computed one
+    NoChecksum,       // the size code names no size, so no checksum is computed
+    NoHeader,         // the image is too short for any header
+    Missing,          // no file at the path
 };
 
 struct CheckResult {
@@ -72,10 +72,10 @@ CheckResult CheckSmsChecksum(const std::filesystem::path& path);
 std::filesystem::path fixedCopyPath(const std::filesystem::path& source);
 
 enum class FixOutcome {
-    Written,          // MS49 + CR + the saved path
-    Missing,          // MS44 + CR + path: the missing-file reset
-    StoredMismatch,   // MS56: 0x7FFA does not hold the checked stored value; nothing written
-    NoChecksum,       // MS56: the check computed no value to write; nothing written
+    Written,          // the fixed copy is saved
+    Missing,          // no file at the path
+    StoredMismatch,   // 0x7FFA does not hold the checked stored value; nothing written
+    NoChecksum,       // the check computed no value to write; nothing written
 };
 
 struct FixResult {

@@ -2,7 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,11 +12,6 @@ namespace orv::rom {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path pathOf(const std::string& text)
-{
-    return fs::path(text);
-}
 
 std::string fileNameWithExt(std::string_view path)
 {
@@ -69,7 +64,7 @@ EqualPartsResult splitEqualParts(const fs::path& source, std::uint64_t partSize,
     ProgressTicker ticker(progress, size);
     std::uint64_t done = 0;
     for (std::uint64_t n = 1; n <= count; ++n) {
-        io::AtomicOutput out(pathOf(equalPartName(sourceText, n)));
+        io::AtomicOutput out(pathFromUtf8(equalPartName(sourceText, n)));
         const std::uint64_t start = done;
         const std::uint64_t end = std::min(size, start + partSize);
         if (!io::copyRangeInChunks(out, in, start, end - start, buffer, [&](std::uint64_t n) {
@@ -146,8 +141,8 @@ HiLoSplitResult splitHiLo(const fs::path& source, const ProgressFn& progress)
         return result;
     }
     const std::string sourceText = displayPath(source);
-    result.hiPath = pathOf(hiPartName(sourceText));
-    result.loPath = pathOf(loPartName(sourceText));
+    result.hiPath = pathFromUtf8(hiPartName(sourceText));
+    result.loPath = pathFromUtf8(loPartName(sourceText));
 
     io::AtomicOutput hiOut(result.hiPath);
     io::AtomicOutput loOut(result.loPath);
@@ -207,7 +202,7 @@ HiLoJoinResult joinHiLo(const fs::path& hiSource, const fs::path& loSource, std:
         return refuse(HiLoJoinOutcome::HiSmallerThanLo);
     if (hiSize - loSize > 1)
         return refuse(HiLoJoinOutcome::HiMuchLarger);
-    result.outputPath = pathOf(hiLoJoinOutputName(displayPath(hiSource), tag));
+    result.outputPath = pathFromUtf8(hiLoJoinOutputName(displayPath(hiSource), tag));
     if (io::sameFile(result.outputPath, hiSource) || io::sameFile(result.outputPath, loSource))
         return refuse(HiLoJoinOutcome::OutputIsInput);
 

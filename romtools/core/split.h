@@ -26,12 +26,12 @@ std::string equalPartName(std::string_view sourcePath, std::uint64_t partNumber)
 std::uint64_t equalPartCount(std::uint64_t fileSize, std::uint64_t partSize);
 
 enum class EqualPartsOutcome {
-    Done,                // MS20
-    Missing,             // MS44; focus to the path field
-    Empty,               // MS52
-    PartSizeIsFileSize,  // MS40; focus to the size field
-    FileSmallerThanPart, // MS39; focus to the size field
-    TooManyParts,        // more than kMaxEqualParts; no language key of its own, nothing written
+    Done,                // every part is written
+    Missing,             // no file at the source path
+    Empty,               // the source is empty
+    PartSizeIsFileSize,  // the part size is the file's size: one part would be the file
+    FileSmallerThanPart, // the file is smaller than one part
+    TooManyParts,        // more than kMaxEqualParts; nothing written
     Stopped,             // the progress callback asked to stop; the parts written so far stay
 };
 
@@ -56,9 +56,9 @@ void splitEvenOdd(std::span<const std::uint8_t> in, std::uint8_t* hi, std::uint8
 void interleave(std::span<const std::uint8_t> hi, const std::uint8_t* lo, std::uint8_t* out);
 
 enum class HiLoSplitOutcome {
-    Done,    // MS49, CR, hiPath "...", CR, MS49, CR, loPath "..."
-    Missing, // MS44; focus to the path field
-    Empty,   // MS52
+    Done,    // both halves are written at hiPath and loPath
+    Missing, // no file at the source path
+    Empty,   // the source is empty
     Stopped, // the progress callback asked to stop; nothing written
 };
 
@@ -70,18 +70,18 @@ struct HiLoSplitResult {
 
 HiLoSplitResult splitHiLo(const std::filesystem::path& source, const ProgressFn& progress = {});
 
-// Folder of the HI image + tag (FL08) + ".bin".
+// Folder of the HI image + tag + ".bin".
 std::string hiLoJoinOutputName(std::string_view hiPath, std::string_view tag);
 
 enum class HiLoJoinOutcome {
-    Done,            // MS49, CR, outputPath
-    HiMissing,       // MS44 + " (HI-ROM)"; focus to the HI field
-    LoMissing,       // MS44 + " (LO-ROM)"; focus to the LO field
-    HiEmpty,         // MS52 + " (HI-ROM)"
-    LoEmpty,         // MS52 + " (LO-ROM)"
-    HiSmallerThanLo, // MS37
-    HiMuchLarger,    // MS36: HI may be at most one byte longer than LO
-    OutputIsInput,   // MS45: the output would replace the HI or LO image; nothing written
+    Done,            // the joined image is written at outputPath
+    HiMissing,       // no file at the HI path
+    LoMissing,       // no file at the LO path
+    HiEmpty,         // the HI image is empty
+    LoEmpty,         // the LO image is empty
+    HiSmallerThanLo, // the HI image is shorter than the LO image
+    HiMuchLarger,    // HI may be at most one byte longer than LO
+    OutputIsInput,   // the output would replace the HI or LO image; nothing written
     Stopped,         // the progress callback asked to stop; nothing written
 };
 

@@ -3,7 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "romtools/core/header.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,16 +12,11 @@
 namespace orv::rom {
 namespace fs = std::filesystem;
 
-std::string taggedOutputPath(std::string_view sourcePath, std::string_view tag)
-{
-    return TaggedOutputName(sourcePath, tag);
-}
-
 namespace {
 
 fs::path taggedPath(const fs::path& source, std::string_view tag)
 {
-    return fs::path(taggedOutputPath(displayPath(source), tag));
+    return pathFromUtf8(TaggedOutputName(displayPath(source), tag));
 }
 
 // Rotating each 16-bit lane by 8 exchanges its bytes whatever the host order;

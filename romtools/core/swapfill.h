@@ -13,24 +13,21 @@
 
 namespace orv::rom {
 
-// Folder of the source + its name without extension + " " + tag + ".bin".
-std::string taggedOutputPath(std::string_view sourcePath, std::string_view tag);
-
 // Exchanges the two bytes of every whole word of `bytes` in place; a last odd
 // byte stays where it is.
 void swapBytePairs(std::span<std::uint8_t> bytes);
 
 enum class SwapOutcome {
-    Swapped, // success line "OK: ..." with the normal tag (FL03), or FL04 when `inverted`
-    Missing, // error line MS46 + " " + path
-    Empty,   // error line MS52 + " " + path; nothing written
+    Swapped, // the copy is written, with the normal tag, or the inverted one when `inverted`
+    Missing, // no file at the path
+    Empty,   // the source is empty; nothing written
     Stopped, // the progress callback asked to stop; nothing written
 };
 
 struct SwapResult {
     SwapOutcome outcome = SwapOutcome::Missing;
-    // The source's tag reads "ESAG": the page logs path + " " + MS21 (an error
-    // line) before its other line, and the copy is tagged with FL04.
+    // The source's tag reads "ESAG": it was byte-swapped already, and the copy
+    // takes the inverted tag.
     bool inverted = false;
     std::filesystem::path outputPath;
     std::uint64_t sourceSize = 0;
@@ -43,10 +40,10 @@ SwapResult byteSwapFile(const std::filesystem::path& source, std::string_view no
                         std::string_view invertedTag, std::uint8_t oddByte, const ProgressFn& progress = {});
 
 enum class FillOutcome {
-    Filled,           // success line with the tag (FL05)
-    Missing,          // error line MS46
-    AlreadyThatSize,  // error line MS41: the source is exactly the target size
-    LargerThanTarget, // error line MS42
+    Filled,           // the filled copy is written
+    Missing,          // no file at the path
+    AlreadyThatSize,  // the source is exactly the target size
+    LargerThanTarget, // the source is larger than the target size
     Stopped,          // the progress callback asked to stop; nothing written
 };
 
@@ -61,10 +58,10 @@ FillResult fillFile(const std::filesystem::path& source, std::uint64_t targetSiz
                     std::string_view tag, const ProgressFn& progress = {});
 
 enum class ExtractOutcome {
-    Extracted,          // success line with the tag (FL02)
-    Missing,            // error line MS46
-    PartLargerThanFile, // error line MS13
-    PastEndOfFile,      // error line MS14: start + part size runs past the end
+    Extracted,          // the part is written
+    Missing,            // no file at the path
+    PartLargerThanFile, // the part is larger than the file
+    PastEndOfFile,      // start + part size runs past the end
     Stopped,            // the progress callback asked to stop; nothing written
 };
 

@@ -1,17 +1,13 @@
 #include "romtools/pages/csbatchpage.h"
 
+#include "pagekit/outcomes.h"
+#include "pagekit/toolrun.h"
 #include "platform/core/fileio.h"
+#include "platform/core/helpers.h"
 #include "platform/gauge.h"
-#include "platform/guard.h"
-#include "platform/pump.h"
 #include "platform/text.h"
-#include "platform/userinterface.h"
 #include "romtools/core/header.h"
 #include "romtools/pages/filelistframe.h"
-#include "shell/droprouter.h"
-#include "shell/helpers.h"
-#include "shell/languagetexts.h"
-#include "shell/mainstate.h"
 #include "shell/pictures.h"
 
 #include <QCheckBox>
@@ -24,14 +20,32 @@
 namespace orv {
 namespace {
 
-const FileListNames kNames{"ListCS", "BTNADDCS", "BTNDELCS", "BTNCLEARCS", "OpenROMCS", "LBLIST1",
-                           "LOGCSRE", "PopCS", "Expandir5", DropRouter::CsList};
+const FileListNames kNames{.list = "ListCS",
+                           .add = "BTNADDCS",
+                           .del = "BTNDELCS",
+                           .clear = "BTNCLEARCS",
+                           .dialog = "OpenROMCS",
+                           .label = "LBLIST1",
+                           .log = "LOGCSRE",
+                           .popup = "PopCS",
+                           .expandItem = "Expandir5",
+                           .dropTarget = DropRouter::CsList,
+                           .gauge = "GaugeCS"};
+
+// What the tag at 0x100 makes of a listed image: an unknown type is logged
+// and fixed all the same; an inverted one is only logged.
+constexpr std::array kTagOutcomes{
+    OutcomeText<md::RomType>{md::RomType::Normal},
+    OutcomeText<md::RomType>{md::RomType::Inverted, "MS10", LogTone::Error},
+    OutcomeText<md::RomType>{md::RomType::Unknown, "MS11", LogTone::Error},
+};
 
 } // namespace
 
-CsBatchPage::CsBatchPage(QWidget* tab) : QObject(tab), tab_(tab)
+CsBatchPage::CsBatchPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 {
-    frame_ = new FileListFrame(tab, kNames);
+    frame_ = new FileListFrame(tab, context, kNames);
+    GaugeCS_ = frame_->gauge();
     CBTAMCS_ = new QCheckBox(tab);
     CBTAMCS_->setObjectName(QStringLiteral("CBTAMCS"));
     BTNACTIONCS_ = new QPushButton(tab);
@@ -40,13 +54,9 @@ CsBatchPage::CsBatchPage(QWidget* tab) : QObject(tab), tab_(tab)
     bold.setBold(true);
     BTNACTIONCS_->setFont(bold);
     BTNACTIONCS_->setMinimumHeight(36);
-    GaugeCS_ = new Gauge(tab);
-    GaugeCS_->setObjectName(QStringLiteral("GaugeCS"));
-    GaugeCS_->setBarColor(0xF0CAA6);   // sky blue
     IMGMEGA_ = new QLabel(tab);
     IMGMEGA_->setObjectName(QStringLiteral("IMGMEGA"));
     IMGMEGA_->setPixmap(cartridgePicture(QSize(150, 130)));
-    auto* logLabel = new QLabel(QStringLiteral("LOG:"), tab);
 
     auto* grid = new QGridLayout(tab);
     grid->addWidget(frame_->label(), 0, 0, 1, 3);
@@ -58,7 +68,7 @@ CsBatchPage::CsBatchPage(QWidget* tab) : QObject(tab), tab_(tab)
     grid->addWidget(BTNACTIONCS_, 4, 0, 1, 3);
     auto* right = new QVBoxLayout;
     right->addWidget(IMGMEGA_, 0, Qt::AlignHCenter);
-    right->addWidget(logLabel);
+    right->addWidget(frame_->logLabel());
     right->addWidget(frame_->log(), 1);
     grid->addLayout(right, 0, 3, 5, 1);
     grid->addWidget(GaugeCS_, 5, 0, 1, 4);
@@ -66,74 +76,68 @@ CsBatchPage::CsBatchPage(QWidget* tab) : QObject(tab), tab_(tab)
     grid->setRowStretch(1, 1);
 
     // Moving over the tab's own controls clears the drop marks.
-    dropRouter().registerClearer(tab);
-    dropRouter().registerClearer(CBTAMCS_);
+    if (DropRouter* router = context.dropRouter) {
+        router->registerClearer(tab);
+        router->registerClearer(CBTAMCS_);
+    }
 
-    connect(BTNACTIONCS_, &QPushButton::clicked, this, [this] { runGuarded([this] { BTNACTIONCSClick(); }); });
+    onClick(BTNACTIONCS_, [this] { BTNACTIONCSClick(); });
+}
+
+void CsBatchPage::languageLoaded()
+{
+    frame_->languageLoaded();
 }
 
 void CsBatchPage::BTNACTIONCSClick()
 {
-    const ListRun run;
+    // The button stays enabled: a second click during the run's pumps is turned away by the lock.
+    ToolRun run(context(), {.gauges = {GaugeCS_}});
     if (!run.active())
         return;
-    MainState& s = state();
-    s.gauge1->setProgress(0);
-    GaugeCS_->setProgress(0);
     frame_->log()->clearLog();
-    s.batchWroteOutput = false;
-    s.batchHadErrors = false;
 
-    QListWidget* list = frame_->list();
-    list->setCurrentRow(0);
+    frame_->list()->setCurrentRow(0);
     // The run works on the list as it stood when it started.
     const QStringList paths = frame_->paths();
     if (paths.isEmpty())
-        ui().message(rt("MS19"));
-    s.gauge1->setMaxValue(paths.size());
+        context().message("MS19");
     const bool setRomEnd = CBTAMCS_->isChecked();
-    MessagePump pump;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        fixOne(paths[i], setRomEnd, pump);
-        s.gauge1->setProgress(i + 1);
-    }
-    showEndOfRunMessages(!paths.isEmpty());
-    s.gauge1->setProgress(0);
-    GaugeCS_->setProgress(0);
+    frame_->forEachPath(run, paths, [&](const QString& path) { fixOne(run, path, setRomEnd); });
+    frame_->showEndOfRunMessages(run, !paths.isEmpty());
 }
 
-void CsBatchPage::fixOne(const QString& path, bool setRomEnd, MessagePump& pump)
+void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd)
 {
     GaugeCS_->setProgress(0);
     const std::filesystem::path source = toPath(path);
     if (!io::fileExists(source)) {
-        frame_->errorLine(rt("MS46"), path);
+        frame_->errorLine(run, context().rt("MS46"), path);
         return;
     }
-    const std::string tag = md::ReadHeaderTag(source);
-    if (tag == "ESAG") {
-        frame_->errorLine(rt("MS10"), path);
+    const md::RomType type = md::romTypeOfTag(md::ReadHeaderTag(source));
+    if (const auto& outcome = outcomeText(kTagOutcomes, type); outcome.key)
+        frame_->errorLine(run, context().rt(outcome.key), path);
+    if (type == md::RomType::Inverted)
         return;
-    }
-    if (tag != "SEGA")
-        frame_->errorLine(rt("MS11"), path);   // reported, and fixed all the same
 
-    const QString tagText = rt("FL06");
+    const QString tagText = context().rt("FL06");
     const QString target = fromStd(TaggedOutputName(toStd(path), toStd(tagText)));
-    const md::ChecksumCopy copy = md::copyWithFixedChecksum(
-        source, toPath(target), setRomEnd, [this](std::uint64_t done, std::uint64_t total) {
-            GaugeCS_->setMaxValue(static_cast<qint64>(total) + 1);
-            GaugeCS_->setProgress(static_cast<qint64>(done));
-            return true;
-        });
+    // The tab's gauge counts to the size + 1; messages pass only after the success line.
+    const auto follow = [this, &run](std::uint64_t done, std::uint64_t total) {
+        GaugeCS_->setMaxValue(static_cast<qint64>(total) + 1);
+        GaugeCS_->setProgress(static_cast<qint64>(done));
+        return !run.stopRequested();
+    };
+    const md::ChecksumCopy copy = md::copyWithFixedChecksum(source, toPath(target), setRomEnd, follow);
     frame_->successLine(QStringLiteral("OK: (CS: ") + fromStd(md::checksumText(copy.oldChecksum)) +
                         QStringLiteral(" --> ") + fromStd(md::checksumText(copy.newChecksum)) + QStringLiteral(") ") +
                         path + QStringLiteral(" --> ( ") + fromStd(FileNameNoExt(toStd(path))) + QLatin1Char(' ') +
                         tagText + QStringLiteral(".bin )"));
-    state().batchWroteOutput = true;
+    run.markWrote();
     // Repaint so the new line shows, but not more often than the eye can follow:
     // a pump costs a few milliseconds, a small image less than that.
-    pump.pumpIfDue();
+    run.pumpIfDue();
     GaugeCS_->setProgress(GaugeCS_->maxValue());
 }
 

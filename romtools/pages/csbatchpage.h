@@ -2,7 +2,7 @@
 // The Mega Drive batch checksum tab: a copy of every listed image with its
 // checksum (and, on request, its ROM end address) fixed; sources untouched.
 
-#include <QObject>
+#include "pagekit/toolpage.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,20 +13,20 @@ namespace orv {
 
 class FileListFrame;
 class Gauge;
-class MessagePump;
+class ToolRun;
 
-class CsBatchPage : public QObject {
+class CsBatchPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit CsBatchPage(QWidget* tab);
+    CsBatchPage(QWidget* tab, PageContext& context);
 
     void BTNACTIONCSClick();
+    void languageLoaded() override;
     FileListFrame* frame() const { return frame_; }
 
 private:
-    void fixOne(const QString& path, bool setRomEnd, MessagePump& pump);
+    void fixOne(ToolRun& run, const QString& path, bool setRomEnd);
 
-    QWidget* tab_;
     FileListFrame* frame_;
     QCheckBox* CBTAMCS_;
     QPushButton* BTNACTIONCS_;

@@ -1,10 +1,12 @@
 #include "romtools/pages/filelistframe.h"
 
+#include "pagekit/pagecontext.h"
+#include "pagekit/toolrun.h"
+#include "platform/core/helpers.h"
 #include "platform/filedialog.h"
-#include "platform/userinterface.h"
+#include "platform/gauge.h"
+#include "platform/text.h"
 #include "shell/expand.h"
-#include "shell/languagetexts.h"
-#include "shell/mainstate.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -14,10 +16,14 @@
 namespace orv {
 namespace {
 
-QString name(const char* n) { return QString::fromLatin1(n); }
+constexpr unsigned int kOwnGaugeColor = 0xF0CAA6; // sky blue
 
-template <typename T>
-T* named(T* w, const char* n)
+QString name(const char* n)
+{
+    return QString::fromLatin1(n);
+}
+
+template <typename T> T* named(T* w, const char* n)
 {
     w->setObjectName(name(n));
     return w;
@@ -25,7 +31,8 @@ T* named(T* w, const char* n)
 
 } // namespace
 
-FileListFrame::FileListFrame(QWidget* tab, const FileListNames& names) : QObject(tab)
+FileListFrame::FileListFrame(QWidget* tab, PageContext& context, const FileListNames& names)
+    : QObject(tab), context_(context)
 {
     list_ = named(new QListWidget(tab), names.list);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -37,13 +44,20 @@ FileListFrame::FileListFrame(QWidget* tab, const FileListNames& names) : QObject
     del_ = named(new QPushButton(tab), names.del);
     clear_ = named(new QPushButton(tab), names.clear);
     label_ = named(new QLabel(tab), names.label);
+    logLabel_ = new QLabel(QStringLiteral("LOG:"), tab);
     log_ = named(new LogPane(tab), names.log);
     dialog_ = new FileDialog(name(names.dialog), tab, QString(), true);
+    if (names.gauge) {
+        gauge_ = named(new Gauge(tab), names.gauge);
+        gauge_->setBarColor(kOwnGaugeColor);
+    }
     attachExpandItem(log_, name(names.popup), name(names.expandItem));
-    dropRouter().registerList(list_, names.dropTarget);
-    for (QWidget* w : {static_cast<QWidget*>(add_), static_cast<QWidget*>(del_), static_cast<QWidget*>(clear_),
-                       static_cast<QWidget*>(label_), static_cast<QWidget*>(log_)})
-        dropRouter().registerClearer(w);
+    if (DropRouter* router = context_.dropRouter) {
+        router->registerList(list_, names.dropTarget);
+        for (QWidget* w : {static_cast<QWidget*>(add_), static_cast<QWidget*>(del_), static_cast<QWidget*>(clear_),
+                           static_cast<QWidget*>(label_), static_cast<QWidget*>(log_)})
+            router->registerClearer(w);
+    }
 
     connect(add_, &QPushButton::clicked, this, &FileListFrame::AddClick);
     connect(del_, &QPushButton::clicked, this, &FileListFrame::DeleteClick);
@@ -60,7 +74,6 @@ QStringList FileListFrame::paths() const
 
 void FileListFrame::AddClick()
 {
-    // The dialog's filter is set at start-up, after the frame was built.
     list_->addItems(dialog_->openFiles());
 }
 
@@ -68,46 +81,61 @@ void FileListFrame::DeleteClick()
 {
     const int row = list_->currentRow();
     if (row < 0 || !list_->item(row)->isSelected()) {
-        ui().message(rt("MS48"));
+        context_.message("MS48");
         return;
     }
     delete list_->takeItem(row);
 }
 
-void FileListFrame::ClearClick() { list_->clear(); }
-
-void FileListFrame::errorLine(const QString& message, const QString& path)
+void FileListFrame::ClearClick()
 {
-    AppendLogLine(log_, state().logErrorColor, message + QLatin1Char(' ') + path);
-    state().batchHadErrors = true;
+    list_->clear();
 }
 
-void FileListFrame::successLine(const QString& text) { AppendLogLine(log_, state().logOkColor, text); }
-
-void AppendLogLine(LogPane* pane, unsigned int color, const QString& text) { pane->appendLine(color, text); }
-
-ListRun::ListRun()
+void FileListFrame::languageLoaded()
 {
-    if (state().listRunActive)
-        return;
-    state().listRunActive = true;
-    owns_ = true;
+    dialog_->setFilter(context_.mdRomFilter);
 }
 
-ListRun::~ListRun()
+void FileListFrame::errorLine(ToolRun& run, const QString& message, const QString& path)
 {
-    if (owns_)
-        state().listRunActive = false;
+    AppendLogLine(log_, context_.logColors.error, message + QLatin1Char(' ') + path);
+    run.markError();
 }
 
-void showEndOfRunMessages(bool listHasItems)
+void FileListFrame::successLine(const QString& text)
 {
-    if (state().batchHadErrors)
-        ui().message(rt("MS18"));
-    if (listHasItems && state().batchWroteOutput)
-        ui().message(rt("MS20"));
-    else
-        ui().message(rt("MS51"));
+    AppendLogLine(log_, context_.logColors.ok, text);
+}
+
+void FileListFrame::taggedSuccessLine(const QString& path, const QString& tag)
+{
+    successLine(QStringLiteral("OK: ") + path + QStringLiteral(" --> ( ") + fromStd(FileNameNoExt(toStd(path))) +
+                QLatin1Char(' ') + tag + QStringLiteral(".bin )"));
+}
+
+void FileListFrame::forEachPath(ToolRun& run, const QStringList& paths, const std::function<void(const QString&)>& work)
+{
+    Gauge* files = run.context().gauge1;
+    if (files)
+        files->setMaxValue(paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        work(paths[i]);
+        if (files)
+            files->setProgress(i + 1);
+    }
+}
+
+void FileListFrame::showEndOfRunMessages(const ToolRun& run, bool listHasItems)
+{
+    if (run.hadErrors())
+        context_.message("MS18");
+    context_.message(listHasItems && run.wroteOutput() ? "MS20" : "MS51");
+}
+
+void AppendLogLine(LogPane* pane, unsigned int color, const QString& text)
+{
+    pane->appendLine(color, text);
 }
 
 } // namespace orv

@@ -1,7 +1,7 @@
 #include "core/testfiles.h"
 #include "pins/core/datapins.h"
 #include "platform/core/fileio.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/core/errors.h"
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -161,9 +161,9 @@ TEST(SmartSplit, EachPassNumbersItsOwnFiles)
 
 TEST(SmartSplit, PassOrderPutsEverdriveFourth)
 {
-    EXPECT_STREQ(smartsplit::kKinds[3].checkBox, "CBSmartED");
+    EXPECT_STREQ(smartsplit::kKinds[3].consoleName, "SEGA EVERDRIVE  ");
     for (const auto& k : smartsplit::kKinds)
-        EXPECT_EQ(std::strlen(k.consoleName), 16u) << k.checkBox;
+        EXPECT_EQ(std::strlen(k.consoleName), 16u) << k.consoleName;
 }
 
 struct TypeCase {

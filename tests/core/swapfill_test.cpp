@@ -1,4 +1,5 @@
 #include "core/testfiles.h"
+#include "platform/core/helpers.h"
 #include "romtools/core/swapfill.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,8 @@ TEST(Extract, MissingAndLarge)
 
 TEST(TaggedOutput, DropsTheExtension)
 {
-    EXPECT_EQ(rom::taggedOutputPath("/roms/game.md", "( Fixed_CS )"), "/roms/game ( Fixed_CS ).bin");
-    EXPECT_EQ(rom::taggedOutputPath("/roms/game.old.md", "T"), "/roms/game.old T.bin");
+    EXPECT_EQ(TaggedOutputName("/roms/game.md", "( Fixed_CS )"), "/roms/game ( Fixed_CS ).bin");
+    EXPECT_EQ(TaggedOutputName("/roms/game.old.md", "T"), "/roms/game.old T.bin");
+    // The fixer joins its tag without a blank.
+    EXPECT_EQ(TaggedOutputName("/roms/game.32x", "_Fixed-CS", ""), "/roms/game_Fixed-CS.bin");
 }

@@ -1,4 +1,6 @@
-#include "gui/guitest.h"
+#include "gui/pagetest.h"
+
+#include "app/mainpages.h"
 
 #include "platform/core/errors.h"
 #include "platform/gauge.h"
@@ -7,8 +9,6 @@
 #include "romtools/core/header.h"
 #include "romtools/pages/csbatchpage.h"
 #include "shell/droprouter.h"
-#include "shell/languagetexts.h"
-#include "shell/mainstate.h"
 #include "shell/tform1.h"
 
 #include <QCheckBox>
@@ -48,14 +48,13 @@ QByteArray fixedCopy(const QByteArray& source, bool setRomEnd)
     return QByteArray(reinterpret_cast<const char*>(img.data()), static_cast<qsizetype>(img.size()));
 }
 
-struct Fixture {
-    GuiEnv env;
-    TForm1 form;
-    QListWidget* list = form.control<QListWidget>(QStringLiteral("ListCS"));
-    LogPane* log = form.control<LogPane>(QStringLiteral("LOGCSRE"));
-    QPushButton* run = form.control<QPushButton>(QStringLiteral("BTNACTIONCS"));
-    QCheckBox* romEnd = form.control<QCheckBox>(QStringLiteral("CBTAMCS"));
-    Fixture() { env.ui.messages.clear(); }
+// The tab on its own, with the English texts.
+struct Fixture : test::TestPage<CsBatchPage> {
+    QListWidget* list = control<QListWidget>("ListCS");
+    LogPane* log = control<LogPane>("LOGCSRE");
+    QPushButton* run = control<QPushButton>("BTNACTIONCS");
+    QCheckBox* romEnd = control<QCheckBox>("CBTAMCS");
+    Fixture() : TestPage("TSCSMD") {}
     QString put(const QString& name, const QByteArray& data)
     {
         const QString path = env.file(name);
@@ -63,6 +62,13 @@ struct Fixture {
         return path;
     }
     QString out(const QString& name) const { return env.file(name + QStringLiteral(" ( Fixed_CS ).bin")); }
+};
+
+// The tab in the main window, for what the window adds: drops anywhere on it.
+struct WindowFixture {
+    GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    QListWidget* list = form.control<QListWidget>(QStringLiteral("ListCS"));
 };
 
 QString okLine(const QString& path, const char* oldCs, const QByteArray& fixed, const QString& base)
@@ -113,11 +119,11 @@ void CsBatchTest::mixedListGivesExactLinesAndLeavesSources()
     const QByteArray fixedGood = fixedCopy(good, false), fixedUnk = fixedCopy(unknown, false);
     const QList<LogLine> expected{
         {okLine(pGood, "", fixedGood, QStringLiteral("game")), 0x8000},
-        {rt("MS10") + QLatin1Char(' ') + pInv, 255},
-        {rt("MS11") + QLatin1Char(' ') + pUnk, 255},
+        {f.rt("MS10") + QLatin1Char(' ') + pInv, 255},
+        {f.rt("MS11") + QLatin1Char(' ') + pUnk, 255},
         {okLine(pUnk, "", fixedUnk, QStringLiteral("unk")), 0x8000},
-        {rt("MS46") + QLatin1Char(' ') + pMissing, 255},
-        {rt("MS46") + QLatin1Char(' ') + pFolder, 255},
+        {f.rt("MS46") + QLatin1Char(' ') + pMissing, 255},
+        {f.rt("MS46") + QLatin1Char(' ') + pFolder, 255},
     };
     QList<LogLine> lines = f.log->lines();
     // The old checksum is the source's own; fill it in from the files.
@@ -128,21 +134,21 @@ void CsBatchTest::mixedListGivesExactLinesAndLeavesSources()
     want[0].text.replace(QStringLiteral("(CS:  -->"), QStringLiteral("(CS: ") + oldCs(good) + QStringLiteral(" -->"));
     want[3].text.replace(QStringLiteral("(CS:  -->"), QStringLiteral("(CS: ") + oldCs(unknown) + QStringLiteral(" -->"));
     QCOMPARE(lines, want);
-    QCOMPARE(f.env.ui.messages, (QStringList{rt("MS18"), rt("MS20")}));
+    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS20")}));
     QCOMPARE(test::readAll(f.out(QStringLiteral("game"))), fixedGood);
     QCOMPARE(test::readAll(f.out(QStringLiteral("unk"))), fixedUnk);
     QVERIFY(!QFile::exists(f.out(QStringLiteral("inv"))));
     QCOMPARE(test::readAll(pGood), good);
     QCOMPARE(test::readAll(pInv), inverted);
     QCOMPARE(f.list->currentRow(), 0);
-    QCOMPARE(state().gauge1->progress(), 0);
+    QCOMPARE(f.gauge1->progress(), 0);
 }
 
 void CsBatchTest::emptyListShowsMs19ThenMs51()
 {
     Fixture f;
     f.run->click();
-    QCOMPARE(f.env.ui.messages, (QStringList{rt("MS19"), rt("MS51")}));
+    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS19"), f.rt("MS51")}));
     QVERIFY(f.log->lines().isEmpty());
 }
 
@@ -151,7 +157,7 @@ void CsBatchTest::everyFileFailing()
     Fixture f;
     f.list->addItems({f.env.file(QStringLiteral("a.bin")), f.put(QStringLiteral("b.bin"), image(0x300, "ESAG"))});
     f.run->click();
-    QCOMPARE(f.env.ui.messages, (QStringList{rt("MS18"), rt("MS51")}));
+    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS51")}));
     QCOMPARE(f.log->lines().size(), 2);
 }
 
@@ -207,19 +213,19 @@ void CsBatchTest::secondStartAndEditsDuringARunAreHarmless()
     const QString a = f.put(QStringLiteral("a.bin"), image(0x800)), b = f.put(QStringLiteral("b.bin"), image(0x900));
     f.list->addItems({a, b});
     int reentered = 0;
-    f.env.ui.onProcessEvents = [&] {
+    f.ui().onProcessEvents = [&] {
         if (reentered++ == 0) {
             f.run->click();      // ignored while the run lets messages through
             f.list->clear();     // the run goes on over the list it started with
         }
     };
     f.run->click();
-    f.env.ui.onProcessEvents = nullptr;
+    f.ui().onProcessEvents = nullptr;
     QCOMPARE(f.log->lines().size(), 2);
     QVERIFY(QFile::exists(f.out(QStringLiteral("a"))));
     QVERIFY(QFile::exists(f.out(QStringLiteral("b"))));
-    QCOMPARE(f.env.ui.messages, QStringList{rt("MS20")});
-    QVERIFY(!state().listRunActive);
+    QCOMPARE(f.ui().messages, QStringList{f.rt("MS20")});
+    QVERIFY(!f.lock.held());
 }
 
 void CsBatchTest::unwritableOutputShowsErrorAndLeavesNoFile()
@@ -229,15 +235,17 @@ void CsBatchTest::unwritableOutputShowsErrorAndLeavesNoFile()
     QDir(f.env.dir.path()).mkdir(QStringLiteral("a ( Fixed_CS ).bin"));   // the output name is taken by a folder
     f.list->addItems({a, f.put(QStringLiteral("b.bin"), image(0x800))});
     f.run->click();
-    QCOMPARE(f.env.ui.errors, QStringList{fromStd(cannotCreateText(toPath(f.out(QStringLiteral("a")))))});
-    QVERIFY(f.env.ui.messages.isEmpty());   // the run ended there
+    QCOMPARE(f.ui().errors, QStringList{fromStd(cannotCreateText(toPath(f.out(QStringLiteral("a")))))});
+    QVERIFY(f.ui().messages.isEmpty());   // the run ended there
     QVERIFY(!QFile::exists(f.out(QStringLiteral("b"))));
     QStringList files = QDir(f.env.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     files.sort(Qt::CaseInsensitive);
     QCOMPARE(files, (QStringList{QStringLiteral("a.bin"), QStringLiteral("b.bin"), QStringLiteral("IDIOM.INI")}));
-    QVERIFY(!state().listRunActive);
+    QVERIFY(!f.lock.held());
+    QCOMPARE(f.gauge1->progress(), 0);   // the error box leaves no gauge half-way
+    QCOMPARE(f.control<Gauge>("GaugeCS")->progress(), 0);
     f.run->click();   // and the tool can run again
-    QCOMPARE(f.env.ui.errors.size(), 2);
+    QCOMPARE(f.ui().errors.size(), 2);
 }
 
 void CsBatchTest::markupInNamesStaysText()
@@ -246,37 +254,37 @@ void CsBatchTest::markupInNamesStaysText()
     const QString p = f.env.file(QStringLiteral("<b>x</b>.bin"));
     f.list->addItem(p);
     f.run->click();
-    QCOMPARE(f.log->toPlainText(), rt("MS46") + QLatin1Char(' ') + p);
+    QCOMPARE(f.log->toPlainText(), f.rt("MS46") + QLatin1Char(' ') + p);
 }
 
 void CsBatchTest::listButtons()
 {
     Fixture f;
-    f.env.ui.openFilesAnswers.enqueue({QStringLiteral("/r/1.bin"), QStringLiteral("/r/2.bin")});
-    f.form.control<QPushButton>(QStringLiteral("BTNADDCS"))->click();
-    f.env.ui.openFilesAnswers.enqueue({QStringLiteral("/r/1.bin")});
-    f.form.control<QPushButton>(QStringLiteral("BTNADDCS"))->click();
-    QCOMPARE(f.env.ui.dialogs.last().filter, state().mdRomFilter);
+    f.ui().openFilesAnswers.enqueue({QStringLiteral("/r/1.bin"), QStringLiteral("/r/2.bin")});
+    f.control<QPushButton>("BTNADDCS")->click();
+    f.ui().openFilesAnswers.enqueue({QStringLiteral("/r/1.bin")});
+    f.control<QPushButton>("BTNADDCS")->click();
+    QCOMPARE(f.ui().dialogs.last().filter, f.context.mdRomFilter);
     QCOMPARE(f.list->count(), 3);
-    f.form.control<QPushButton>(QStringLiteral("BTNADDCS"))->click();   // cancel
+    f.control<QPushButton>("BTNADDCS")->click();   // cancel
     QCOMPARE(f.list->count(), 3);
-    f.form.control<QPushButton>(QStringLiteral("BTNDELCS"))->click();
-    QCOMPARE(f.env.ui.messages, QStringList{rt("MS48")});
+    f.control<QPushButton>("BTNDELCS")->click();
+    QCOMPARE(f.ui().messages, QStringList{f.rt("MS48")});
     f.list->setCurrentRow(1);
-    f.form.control<QPushButton>(QStringLiteral("BTNDELCS"))->click();
+    f.control<QPushButton>("BTNDELCS")->click();
     QCOMPARE(f.list->item(0)->text(), QStringLiteral("/r/1.bin"));
     QCOMPARE(f.list->item(1)->text(), QStringLiteral("/r/1.bin"));
-    f.form.control<QPushButton>(QStringLiteral("BTNCLEARCS"))->click();
+    f.control<QPushButton>("BTNCLEARCS")->click();
     QCOMPARE(f.list->count(), 0);
 }
 
 void CsBatchTest::dropGoesToTheListTheMouseLastMovedOver()
 {
-    Fixture f;
+    WindowFixture f;
     f.form.show();
     const QStringList three{QStringLiteral("/r/a.bin"), QStringLiteral("/r/b.bin"), QStringLiteral("/r/c.bin")};
     moveOver(f.list->viewport());
-    QVERIFY(dropRouter().isMarked(DropRouter::CsList));
+    QVERIFY(f.form.router()->isMarked(DropRouter::CsList));
     f.form.WMDropFiles(three);
     QCOMPARE(f.list->count(), 3);
     QCOMPARE(f.list->item(2)->text(), QStringLiteral("/r/c.bin"));
@@ -287,7 +295,7 @@ void CsBatchTest::dropGoesToTheListTheMouseLastMovedOver()
     QCOMPARE(f.list->count(), 4);
 
     moveOver(f.form.control<QPushButton>(QStringLiteral("BTNADDCS")));
-    QVERIFY(!dropRouter().isMarked(DropRouter::CsList));
+    QVERIFY(!f.form.router()->isMarked(DropRouter::CsList));
     f.form.WMDropFiles(three);
     QCOMPARE(f.list->count(), 4);
 
@@ -299,9 +307,9 @@ void CsBatchTest::dropGoesToTheListTheMouseLastMovedOver()
 
     // A move over a control that has no handler of its own leaves the mark.
     moveOver(f.form.control<QWidget>(QStringLiteral("Gauge1")));
-    QVERIFY(dropRouter().isMarked(DropRouter::CsList));
+    QVERIFY(f.form.router()->isMarked(DropRouter::CsList));
     moveOver(f.form.control<QWidget>(QStringLiteral("Panel1")));
-    QVERIFY(!dropRouter().isMarked(DropRouter::CsList));
+    QVERIFY(!f.form.router()->isMarked(DropRouter::CsList));
 }
 
 ORV_GUI_TEST_MAIN(CsBatchTest)

@@ -2,6 +2,7 @@
 
 #include "shell/appwindows.h"
 #include "shell/languagetexts.h"
+#include "app/mainpages.h"
 #include "shell/tform1.h"
 #include "shell/tform2.h"
 
@@ -19,7 +20,7 @@ namespace {
 // The main window with the join tab's folder box, and the chooser shown as
 // the join tab's button shows it.
 struct ChooserEnv : GuiEnv {
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     QLineEdit* box = nullptr;
 
     ChooserEnv()

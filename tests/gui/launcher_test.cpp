@@ -8,6 +8,7 @@
 #include "shell/captions.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
+#include "app/mainpages.h"
 #include "shell/tform1.h"
 
 #include <QFileInfo>
@@ -53,7 +54,7 @@ class LauncherTest : public QObject {
 void LauncherTest::buttonsCaptionedOnTheirTabs()
 {
     GuiEnv env;
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     auto* help = form.control<QPushButton>(QStringLiteral("BTNACTIONHELP"));
     auto* fixer = form.control<QPushButton>(QStringLiteral("BTNactionExtractCS"));
     QVERIFY(help && fixer);

@@ -7,6 +7,7 @@
 #include "shell/captions.h"
 #include "shell/expand.h"
 #include "shell/languagetexts.h"
+#include "app/mainpages.h"
 #include "shell/tform1.h"
 #include "shell/tform2.h"
 #include "shell/tform3.h"
@@ -30,7 +31,7 @@ constexpr unsigned int kGreen = 0x8000;
 // The main window with its tool logs, and the two
 // windows created after it, as the program starts them.
 struct ViewerEnv : GuiEnv {
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     LogPane* log = nullptr;
     QList<QList<LogLine>> shown;   // what the viewer held each time it was shown
 
@@ -120,7 +121,7 @@ void LogViewerTest::expandItemsAreNamedAndCaptioned()
     QFETCH(QString, popup);
     QFETCH(QString, item);
     GuiEnv env;
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     auto* log = new LogPane(form.tabPage(QStringLiteral("TSFillRom")));
     attachExpandItem(log, popup, item);
     QCOMPARE(log->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -310,7 +311,7 @@ void LogViewerTest::captionsWithoutLanguageFile()
     GuiEnv env;
     // A program folder that cannot take the language file: the start-up goes on without one.
     setProgramFolderForTests(env.file(QStringLiteral("gone")));
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     createSecondaryWindows();
     QCOMPARE(form3()->windowTitle(), QStringLiteral("LOG:"));
     QCOMPARE(form3()->findChild<QPushButton*>(QStringLiteral("BTNSAVEAS"))->text(), QString());
@@ -323,7 +324,7 @@ void LogViewerTest::windowsLiveAsLongAsTheMainWindow()
 {
     GuiEnv env;
     {
-        TForm1 form;
+        TForm1 form{mainWindowPages()};
         createSecondaryWindows();
         QVERIFY(form2() && form3());
         QVERIFY(form2()->isWindow() && form3()->isWindow());

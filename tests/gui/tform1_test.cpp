@@ -7,6 +7,7 @@
 #include "shell/focuscolors.h"
 #include "shell/languagefile.h"
 #include "shell/mainstate.h"
+#include "app/mainpages.h"
 #include "shell/tform1.h"
 
 #include <QLineEdit>
@@ -76,7 +77,7 @@ void TForm1Test::firstStartWritesEnglishFileAndWelcomesOnce()
 {
     GuiEnv env;
     {
-        TForm1 form;
+        TForm1 form{mainWindowPages()};
         QCOMPARE(test::readAll(env.file(QStringLiteral("IDIOM.INI"))), expectedEnglishFile());
         QCOMPARE(builtInLanguageFile(), expectedEnglishFile());
         QCOMPARE(env.ui.messages, QStringList{lt("MS61")});
@@ -87,7 +88,7 @@ void TForm1Test::firstStartWritesEnglishFileAndWelcomesOnce()
     }
     env.ui.messages.clear();
     env.ui.pauses.clear();
-    TForm1 again;
+    TForm1 again{mainWindowPages()};
     QVERIFY(env.ui.messages.isEmpty());
     QVERIFY(env.ui.pauses.isEmpty());
 }
@@ -97,7 +98,7 @@ void TForm1Test::closeWritesPositionAndWelcomeFlagOnly()
     GuiEnv env;
     const QString ini = env.file(QStringLiteral("IDIOM.INI"));
     {
-        TForm1 form;
+        TForm1 form{mainWindowPages()};
         form.show();
         form.FormPaint();
         form.move(123, 45);
@@ -117,7 +118,7 @@ void TForm1Test::closeWritesPositionAndWelcomeFlagOnly()
     QCOMPARE(left, 123);
     QCOMPARE(top, 45);
 
-    TForm1 next;
+    TForm1 next{mainWindowPages()};
     QCOMPARE(state().savedTop, 45);
     QCOMPARE(state().savedLeft, 123);
     next.FormPaint();
@@ -131,7 +132,7 @@ void TForm1Test::closeWritesPositionAndWelcomeFlagOnly()
 void TForm1Test::tabTreeAndCaptions()
 {
     GuiEnv env;
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     const auto* top = form.findChild<QTabWidget*>(QStringLiteral("Pagecontrol"));
     QVERIFY(top);
     QStringList names;
@@ -180,7 +181,7 @@ void TForm1Test::welcomeOnlyForExactlyOne()
     QFETCH(bool, welcome);
     GuiEnv env;
     test::writeAll(env.file(QStringLiteral("IDIOM.INI")), "[PROGRAM]\r\nMSGINI=" + value + "\r\n[IDIOM]\r\nMS61=Hi\r\n");
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     QCOMPARE(env.ui.messages, welcome ? QStringList{QStringLiteral("Hi")} : QStringList());
 }
 
@@ -202,7 +203,7 @@ void TForm1Test::positionRules()
     QFETCH(int, left);
     GuiEnv env;
     test::writeAll(env.file(QStringLiteral("IDIOM.INI")), "[PROGRAM]\r\nMSGINI=0\r\n" + position);
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     form.FormPaint();
     QCOMPARE(form.pos(), QPoint(left, top));
 }
@@ -215,7 +216,7 @@ void TForm1Test::lowerCaseKeysQuotesAndMissingKeys()
     file.replace("BT27=Change language\r\n", "");
     file.replace("MS44=File not found...\r\n", "");
     test::writeAll(env.file(QStringLiteral("IDIOM.INI")), file);
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     QCOMPARE(tabText(form, "TSChecksum"), QStringLiteral("Soma"));
     QCOMPARE(captionOf(form.control<QPushButton>(QStringLiteral("BTNLang"))), QString());
     QCOMPARE(rt("MS44"), QString());
@@ -228,7 +229,7 @@ void TForm1Test::unwritableFolderKeepsPortugueseTexts()
     // A program folder that cannot take the file (even for root): one that is gone.
     const QString gone = env.file(QStringLiteral("gone"));
     setProgramFolderForTests(gone);
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     QCOMPARE(env.ui.errors, QStringList{QString::fromStdString(cannotCreateText(toPath(gone + QStringLiteral("/IDIOM.INI"))))});
     QVERIFY(env.ui.messages.isEmpty());
     QCOMPARE(tabText(form, "TSChecksum"), QStringLiteral("Checksum"));
@@ -246,7 +247,7 @@ void TForm1Test::unwritableFolderKeepsPortugueseTexts()
 void TForm1Test::closeWithoutLanguageFileCreatesNothing()
 {
     GuiEnv env;
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     QVERIFY(QFile::remove(env.file(QStringLiteral("IDIOM.INI"))));
     form.close();
     QVERIFY(!QFile::exists(env.file(QStringLiteral("IDIOM.INI"))));
@@ -275,7 +276,7 @@ void TForm1Test::languageChange()
     QFETCH(QString, message);
     QFETCH(bool, copied);
     GuiEnv env;
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     const QString ini = env.file(QStringLiteral("IDIOM.INI"));
     const QByteArray before = test::readAll(ini);
     env.ui.messages.clear();
@@ -299,7 +300,7 @@ void TForm1Test::languageChange()
 void TForm1Test::languageChangeToTheFileInUseKeepsIt()
 {
     GuiEnv env;
-    TForm1 form;
+    TForm1 form{mainWindowPages()};
     const QString ini = env.file(QStringLiteral("IDIOM.INI"));
     const QByteArray before = test::readAll(ini);
     env.ui.openFileAnswers.enqueue(env.dir.path() + QStringLiteral("/./IDIOM.INI"));

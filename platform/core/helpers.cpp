@@ -1,4 +1,4 @@
-#include "shell/helpers.h"
+#include "platform/core/helpers.h"
 
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
@@ -206,9 +206,10 @@ std::int32_t GetFileSizeOf(const std::filesystem::path& path)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(io::fileSize(path)));
 }
 
-std::string TaggedOutputName(std::string_view sourcePath, std::string_view tag)
+std::string TaggedOutputName(std::string_view sourcePath, std::string_view tag, std::string_view separator)
 {
-    return FolderWithSeparator(sourcePath) + FileNameNoExt(sourcePath) + " " + std::string(tag) + ".bin";
+    return FolderWithSeparator(sourcePath) + FileNameNoExt(sourcePath) + std::string(separator) + std::string(tag) +
+           ".bin";
 }
 
 std::int32_t StrToInt(std::string_view text)

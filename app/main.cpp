@@ -1,3 +1,4 @@
+#include "app/mainpages.h"
 #include "platform/appdir.h"
 #include "shell/appwindows.h"
 #include "shell/tform1.h"
@@ -11,7 +12,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     orv::setApplicationTitle(QStringLiteral("Brelt MD/32X/SMS  Orvandel"));
-    orv::TForm1 form;
+    orv::TForm1 form(orv::mainWindowPages());
     orv::createSecondaryWindows();
     form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
                                          QGuiApplication::primaryScreen()->availableGeometry()));

@@ -38,8 +38,9 @@ bool HasNonDigitChar(std::string_view text);
 // throws "Cannot open file" when it cannot be opened.
 std::int32_t GetFileSizeOf(const std::filesystem::path& path);
 
-// Folder of the source + its name without extension + " " + tag + ".bin".
-std::string TaggedOutputName(std::string_view sourcePath, std::string_view tag);
+// The name of an output beside its source: folder of the source + its name
+// without extension + separator + tag + ".bin" (the extension is always ".bin").
+std::string TaggedOutputName(std::string_view sourcePath, std::string_view tag, std::string_view separator = " ");
 
 // The platform's "'%s' is not a valid integer value" conversion of a decimal
 // text (optional sign, or "$"/"0x" hex); throws PlatformError on anything else.

@@ -1,0 +1,70 @@
+#include "app/mainpages.h"
+
+#include "pagekit/pagecontext.h"
+#include "pagekit/toolpage.h"
+#include "pagekit/toolrun.h"
+#include "platform/userinterface.h"
+#include "romtools/pages/csbatchpage.h"
+#include "shell/languagetexts.h"
+#include "shell/launcher.h"
+#include "shell/mainstate.h"
+
+#include <vector>
+
+namespace orv {
+namespace {
+
+// Lives as a child of the window, so the context outlasts no window and every
+// page outlives no context (the tabs and their pages go first).
+class MainPages : public QObject {
+    Q_OBJECT
+public:
+    explicit MainPages(TForm1& window) : QObject(&window)
+    {
+        setObjectName(QStringLiteral("MainPages"));
+        context.ui = &ui();
+        context.language = &language();
+        context.gauge1 = window.gauge1();
+        context.dropRouter = window.router();
+        context.runLock = &lock;
+
+        add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
+        buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
+        buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
+
+        window.addLanguageListener([this] { languageLoaded(); });
+    }
+
+    PageContext context;
+    RunLock lock;
+
+private:
+    void add(ToolPage* page) { pages_.push_back(page); }
+
+    void languageLoaded()
+    {
+        context.mdRomFilter = state().mdRomFilter;
+        context.smsRomFilter = state().smsRomFilter;
+        for (ToolPage* page : pages_)
+            page->languageLoaded();
+    }
+
+    std::vector<ToolPage*> pages_;
+};
+
+} // namespace
+
+TForm1::PageBuilder mainWindowPages()
+{
+    return [](TForm1& window) { new MainPages(window); };
+}
+
+PageContext* pageContextOf(const TForm1& window)
+{
+    auto* pages = window.findChild<MainPages*>(QStringLiteral("MainPages"), Qt::FindDirectChildrenOnly);
+    return pages ? &pages->context : nullptr;
+}
+
+} // namespace orv
+
+#include "mainpages.moc"

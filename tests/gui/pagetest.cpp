@@ -1,0 +1,53 @@
+#include "gui/pagetest.h"
+
+#include "pagekit/toolpage.h"
+#include "platform/gauge.h"
+#include "shell/captions.h"
+#include "shell/languagefile.h"
+#include "shell/mainstate.h"
+
+#include <QVBoxLayout>
+
+namespace orv::test {
+
+TestPageContext::TestPageContext()
+{
+    // What a start with the English language file leaves: the file's texts in
+    // the table and in every working copy, and the filters built from them.
+    const QString ini = env.file(QString::fromLatin1(kLanguageFileName));
+    writeAll(ini, builtInLanguageFile());
+    language.resetRuntimeDefaults();
+    ReadLanguageFile(ini, language.table);
+    language.copyTableToRuntime();
+
+    window.setObjectName(QStringLiteral("TestWindow"));
+    new QVBoxLayout(&window);
+    gauge1 = new Gauge(&window);
+    gauge1->setObjectName(QStringLiteral("Gauge1"));
+    router.registerClearer(&window);
+
+    context.ui = &env.ui;
+    context.language = &language;
+    context.gauge1 = gauge1;
+    context.dropRouter = &router;
+    context.runLock = &lock;
+    context.mdRomFilter = mdRomFilterFor(context.rt("MS09"));
+    context.smsRomFilter = smsRomFilterFor(context.rt("MS09"));
+}
+
+QWidget* TestPageContext::addTab(const char* name)
+{
+    auto* tab = new QWidget(&window);
+    tab->setObjectName(QString::fromLatin1(name));
+    window.layout()->addWidget(tab);
+    return tab;
+}
+
+void TestPageContext::languageStep(ToolPage& page)
+{
+    applyLayoutCaptions(&window);
+    applyLanguageCaptions(&window, language.table);
+    page.languageLoaded();
+}
+
+} // namespace orv::test

@@ -5,6 +5,7 @@
 #include "pagekit/toolrun.h"
 #include "platform/userinterface.h"
 #include "romtools/pages/csbatchpage.h"
+#include "romtools/pages/smschecksumpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
 #include "shell/mainstate.h"
@@ -30,6 +31,7 @@ public:
 
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
+        add(new SmsChecksumPage(window.tabPage(QStringLiteral("TSCSSMS")), context));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
 
         window.addLanguageListener([this] { languageLoaded(); });

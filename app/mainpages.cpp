@@ -5,6 +5,7 @@
 #include "pagekit/toolrun.h"
 #include "platform/userinterface.h"
 #include "romtools/pages/csbatchpage.h"
+#include "romtools/pages/smartsplitpage.h"
 #include "romtools/pages/smschecksumpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
@@ -32,6 +33,7 @@ public:
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         add(new SmsChecksumPage(window.tabPage(QStringLiteral("TSCSSMS")), context));
+        add(new SmartSplitPage(window.tabPage(QStringLiteral("TSDIVSMART")), context));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
 
         window.addLanguageListener([this] { languageLoaded(); });

@@ -234,6 +234,9 @@ private:
         const std::string outText = FolderWithSeparator(inputText_) + fileName;
         h.output = pathFromUtf8(outText);
         h.logLine = h.consoleName + " / " + h.typeLabel + ": " + h.endText + " = " + fileName;
+        // A stop asked since the last tick writes nothing more.
+        if (events_.progress && !events_.progress(passBase + at, total_))
+            return kNotFound;
         if (!write(h.output, start, h.romSize, passBase + at))
             return kNotFound;
         counter = h.number;

@@ -1,0 +1,234 @@
+// Tool pages run through their own handlers, offscreen, against `cp` of the
+// same bytes: the smart split of a 64 MiB image holding 64 games (with how
+// long the window waits for a pump and how soon Stop ends the run), and the
+// Master System check and fix of a 1 MiB image.
+
+#include "benchutil.h"
+#include "pagekit/fields.h"
+#include "pagekit/pagecontext.h"
+#include "pagekit/toolrun.h"
+#include "platform/appdir.h"
+#include "platform/core/fileio.h"
+#include "platform/gauge.h"
+#include "platform/scriptedui.h"
+#include "platform/text.h"
+#include "romtools/pages/smartsplitpage.h"
+#include "romtools/pages/smschecksumpage.h"
+#include "shell/droprouter.h"
+#include "shell/languagefile.h"
+#include "shell/languagetexts.h"
+#include "shell/mainstate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace orv;
+
+namespace {
+
+constexpr std::uint64_t kSize = 64ull << 20;
+constexpr std::uint64_t kGames = 64;
+
+// What a page is handed in the main window, with the English texts.
+struct Services {
+    QTemporaryDir folder;
+    ScriptedUserInterface ui;
+    Language language;
+    QWidget window;
+    Gauge* gauge1;
+    DropRouter router;
+    RunLock lock;
+    PageContext context;
+
+    Services()
+    {
+        setProgramFolderForTests(folder.path());
+        const QString ini = QDir(folder.path()).filePath(QString::fromLatin1(kLanguageFileName));
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly);
+        f.write(builtInLanguageFile());
+        f.close();
+        language.resetRuntimeDefaults();
+        ReadLanguageFile(ini, language.table);
+        language.copyTableToRuntime();
+        new QVBoxLayout(&window);
+        gauge1 = new Gauge(&window);
+        window.layout()->addWidget(gauge1);
+        context.ui = &ui;
+        context.language = &language;
+        context.gauge1 = gauge1;
+        context.dropRouter = &router;
+        context.runLock = &lock;
+        context.mdRomFilter = mdRomFilterFor(context.rt("MS09"));
+        context.smsRomFilter = smsRomFilterFor(context.rt("MS09"));
+    }
+    ~Services() { setProgramFolderForTests(QString()); }
+
+    QWidget* tab(const char* name)
+    {
+        auto* t = new QWidget(&window);
+        t->setObjectName(QString::fromLatin1(name));
+        window.layout()->addWidget(t);
+        return t;
+    }
+    template <typename T> T* control(const char* name) const { return window.findChild<T*>(QString::fromLatin1(name)); }
+};
+
+void writeFile(const fs::path& path, const std::vector<std::uint8_t>& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+std::vector<std::uint8_t> multiGameImage()
+{
+    std::vector<std::uint8_t> data(kSize);
+    std::uint64_t x = 3;
+    for (std::uint64_t i = 0; i + 8 <= kSize; i += 8) {
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+        std::memcpy(data.data() + i, &x, 8);
+    }
+    const std::uint64_t gameSize = kSize / kGames;
+    for (std::uint64_t g = 0; g < kGames; ++g) {
+        std::uint8_t* h = data.data() + g * gameSize;
+        std::memset(h + 0x100, ' ', 0x100);
+        std::memcpy(h + 0x100, g % 2 ? "SEGA GENESIS    " : "SEGA MEGA DRIVE ", 16);
+        char name[48];
+        std::snprintf(name, sizeof name, "GAME NUMBER %02llu", static_cast<unsigned long long>(g));
+        std::memcpy(h + 0x120, name, std::strlen(name));
+        std::memcpy(h + 0x150, name, std::strlen(name));
+        std::memcpy(h + 0x180, "GM 00004049-01", 14);
+        const auto end = static_cast<std::uint32_t>(gameSize - 1);
+        const std::uint8_t field[4] = {static_cast<std::uint8_t>(end >> 24), static_cast<std::uint8_t>(end >> 16),
+                                       static_cast<std::uint8_t>(end >> 8), static_cast<std::uint8_t>(end)};
+        std::memcpy(h + 0x1A4, field, 4);
+    }
+    return data;
+}
+
+void benchSmartSplit(const fs::path& dir)
+{
+    const fs::path outDir = dir / "split";
+    fs::create_directories(outDir);
+    const fs::path input = outDir / "multi.bin";
+    writeFile(input, multiGameImage());
+    const fs::path copy = dir / "multi.bin";
+    fs::copy_file(input, copy, fs::copy_options::overwrite_existing);
+    const auto clean = [&] {
+        for (const auto& e : fs::directory_iterator(outDir))
+            if (e.path().filename() != "multi.bin")
+                fs::remove(e.path());
+    };
+
+    Services s;
+    auto* page = new SmartSplitPage(s.tab("TSDIVSMART"), s.context);
+    page->languageLoaded();
+    page->path()->setPath(fromPath(input));
+    s.control<QCheckBox>("CBMenuSmart")->setChecked(false);
+    auto* run = s.control<QPushButton>("BTNACTIONDIVSMART");
+    s.window.show();
+    QApplication::processEvents();
+
+    // The longest wait for a pump, from the click to the run's return.
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    s.ui.onProcessEvents = [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    const double cp = bench::cpMs({copy}, dir / "cp", 9);
+    const double ms = bench::medianMs(
+        9,
+        [&] {
+            clock.start();
+            last = 0;
+            run->click();
+            longest = std::max(longest, clock.elapsed() - last);
+        },
+        clean);
+    const QString message = s.ui.messages.isEmpty() ? QString() : s.ui.messages.last();
+    std::printf("  (%s; longest wait for a pump %lld ms, goal <= 100)\n",
+                qPrintable(message.split(QLatin1Char('\r')).last()), static_cast<long long>(longest));
+    bench::report("smart split tab run, 64 games in 64 MiB", ms, cp, 1.25);
+
+    // Stop in the middle of the run: how long until the handler returns.
+    std::vector<double> stops;
+    for (int i = 0; i < 5; ++i) {
+        clean();
+        qint64 stopAt = -1;
+        s.ui.onProcessEvents = [&] {
+            if (stopAt < 0 && clock.elapsed() >= 10 * (i + 1)) {
+                stopAt = clock.elapsed();
+                s.control<QPushButton>("BTNStopSMART")->click();
+            }
+        };
+        clock.start();
+        run->click();
+        if (stopAt >= 0)
+            stops.push_back(static_cast<double>(clock.elapsed() - stopAt));
+    }
+    std::sort(stops.begin(), stops.end());
+    std::printf("%-48s %9.2f ms (worst %.2f)                goal <= 250  %s\n", "smart split Stop to return",
+                stops.empty() ? -1.0 : stops[stops.size() / 2], stops.empty() ? -1.0 : stops.back(),
+                !stops.empty() && stops.back() <= 250 ? "ok" : "MISSED");
+    clean();
+    fs::remove_all(outDir);
+    fs::remove(copy);
+}
+
+void benchSmsChecksum(const fs::path& dir)
+{
+    const fs::path image = dir / "game.sms";
+    {
+        std::vector<std::uint8_t> data(1u << 20);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
+        std::memcpy(data.data() + 0x7FF0, "TMR SEGA", 8);
+        data[0x7FFF] = 0x42; // 1 MB
+        writeFile(image, data);
+    }
+    Services s;
+    auto* page = new SmsChecksumPage(s.tab("TSCSSMS"), s.context);
+    page->languageLoaded();
+    auto* open = s.control<QPushButton>("SpeedButton2");
+    auto* fix = s.control<QPushButton>("BTNACTIONCSMS");
+    s.window.show();
+    QApplication::processEvents();
+    const double cp = bench::cpMs({image}, dir / "cp", 9);
+    const double check = bench::medianMs(9, [&] {
+        s.ui.openFileAnswers.enqueue(fromPath(image));
+        open->click();
+    });
+    const double fixMs = bench::medianMs(9, [&] { fix->click(); });
+    std::printf("  (fix %s)\n", fix->isEnabled() ? "enabled" : "disabled");
+    std::printf("%-48s %9.2f ms  cp %7.2f ms               goal <= 20  %s\n", "Master System check, 1 MiB", check, cp,
+                check <= 20 ? "ok" : "MISSED");
+    std::printf("%-48s %9.2f ms  cp %7.2f ms               goal <= 20  %s\n", "Master System fix, 1 MiB", fixMs, cp,
+                fixMs <= 20 ? "ok" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const fs::path dir = bench::scratchDir();
+    benchSmartSplit(dir);
+    benchSmsChecksum(dir);
+    return 0;
+}

@@ -86,6 +86,12 @@ struct Services {
     template <typename T> T* control(const char* name) const { return window.findChild<T*>(QString::fromLatin1(name)); }
 };
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void writeFile(const fs::path& path, const std::vector<std::uint8_t>& data)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -149,20 +155,39 @@ void benchSmartSplit(const fs::path& dir)
         longest = std::max(longest, now - last);
         last = now;
     };
-    const double cp = bench::cpMs({copy}, dir / "cp", 9);
-    const double ms = bench::medianMs(
-        9,
-        [&] {
-            clock.start();
-            last = 0;
-            run->click();
-            longest = std::max(longest, clock.elapsed() - last);
-        },
-        clean);
+    // Rounds of cp, the engine alone and the tab run in turn, so the drift of a
+    // shared machine falls on all three alike.
+    smartsplit::Options options;
+    options.kinds[0] = options.kinds[1] = options.kinds[2] = true;
+    options.skipMenuHeader = false;
+    std::vector<double> cps, engine, tab, overEngine;
+    for (int round = 0; round < 9; ++round) {
+        cps.push_back(bench::cpMs({copy}, dir / "cp", 1));
+        engine.push_back(bench::medianMs(
+            1,
+            [&] {
+                smartsplit::runSmartSplit(input, options, {[](std::uint64_t, std::uint64_t) { return true; }, {}, {}});
+            },
+            clean));
+        tab.push_back(bench::medianMs(
+            1,
+            [&] {
+                clock.start();
+                last = 0;
+                run->click();
+                longest = std::max(longest, clock.elapsed() - last);
+            },
+            clean));
+        overEngine.push_back(tab.back() / engine.back());
+    }
+    const double cp = median(cps);
+    const double ms = median(tab);
     const QString message = s.ui.messages.isEmpty() ? QString() : s.ui.messages.last();
     std::printf("  (%s; longest wait for a pump %lld ms, goal <= 100)\n",
                 qPrintable(message.split(QLatin1Char('\r')).last()), static_cast<long long>(longest));
+    bench::report("smart split engine alone, 64 games in 64 MiB", median(engine), cp, 1.0);
     bench::report("smart split tab run, 64 games in 64 MiB", ms, cp, 1.25);
+    std::printf("%-48s %9.2f x engine alone\n", "smart split tab run against the engine", median(overEngine));
 
     // Stop in the middle of the run: how long until the handler returns.
     std::vector<double> stops;

@@ -4,29 +4,16 @@
 // Master System check and fix of a 1 MiB image.
 
 #include "benchutil.h"
+#include "gui/pagetest.h"
 #include "pagekit/fields.h"
-#include "pagekit/pagecontext.h"
-#include "pagekit/toolrun.h"
-#include "platform/appdir.h"
-#include "platform/core/fileio.h"
-#include "platform/gauge.h"
-#include "platform/scriptedui.h"
 #include "platform/text.h"
 #include "romtools/pages/smartsplitpage.h"
 #include "romtools/pages/smschecksumpage.h"
-#include "shell/droprouter.h"
-#include "shell/languagefile.h"
-#include "shell/languagetexts.h"
-#include "shell/mainstate.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,51 +28,6 @@ namespace {
 constexpr std::uint64_t kSize = 64ull << 20;
 constexpr std::uint64_t kGames = 64;
 
-// What a page is handed in the main window, with the English texts.
-struct Services {
-    QTemporaryDir folder;
-    ScriptedUserInterface ui;
-    Language language;
-    QWidget window;
-    Gauge* gauge1;
-    DropRouter router;
-    RunLock lock;
-    PageContext context;
-
-    Services()
-    {
-        setProgramFolderForTests(folder.path());
-        const QString ini = QDir(folder.path()).filePath(QString::fromLatin1(kLanguageFileName));
-        QFile f(ini);
-        f.open(QIODevice::WriteOnly);
-        f.write(builtInLanguageFile());
-        f.close();
-        language.resetRuntimeDefaults();
-        ReadLanguageFile(ini, language.table);
-        language.copyTableToRuntime();
-        new QVBoxLayout(&window);
-        gauge1 = new Gauge(&window);
-        window.layout()->addWidget(gauge1);
-        context.ui = &ui;
-        context.language = &language;
-        context.gauge1 = gauge1;
-        context.dropRouter = &router;
-        context.runLock = &lock;
-        context.mdRomFilter = mdRomFilterFor(context.rt("MS09"));
-        context.smsRomFilter = smsRomFilterFor(context.rt("MS09"));
-    }
-    ~Services() { setProgramFolderForTests(QString()); }
-
-    QWidget* tab(const char* name)
-    {
-        auto* t = new QWidget(&window);
-        t->setObjectName(QString::fromLatin1(name));
-        window.layout()->addWidget(t);
-        return t;
-    }
-    template <typename T> T* control(const char* name) const { return window.findChild<T*>(QString::fromLatin1(name)); }
-};
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -98,38 +40,12 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& data)
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
-std::vector<std::uint8_t> multiGameImage()
-{
-    std::vector<std::uint8_t> data(kSize);
-    std::uint64_t x = 3;
-    for (std::uint64_t i = 0; i + 8 <= kSize; i += 8) {
-        x = x * 6364136223846793005ull + 1442695040888963407ull;
-        std::memcpy(data.data() + i, &x, 8);
-    }
-    const std::uint64_t gameSize = kSize / kGames;
-    for (std::uint64_t g = 0; g < kGames; ++g) {
-        std::uint8_t* h = data.data() + g * gameSize;
-        std::memset(h + 0x100, ' ', 0x100);
-        std::memcpy(h + 0x100, g % 2 ? "SEGA GENESIS    " : "SEGA MEGA DRIVE ", 16);
-        char name[48];
-        std::snprintf(name, sizeof name, "GAME NUMBER %02llu", static_cast<unsigned long long>(g));
-        std::memcpy(h + 0x120, name, std::strlen(name));
-        std::memcpy(h + 0x150, name, std::strlen(name));
-        std::memcpy(h + 0x180, "GM 00004049-01", 14);
-        const auto end = static_cast<std::uint32_t>(gameSize - 1);
-        const std::uint8_t field[4] = {static_cast<std::uint8_t>(end >> 24), static_cast<std::uint8_t>(end >> 16),
-                                       static_cast<std::uint8_t>(end >> 8), static_cast<std::uint8_t>(end)};
-        std::memcpy(h + 0x1A4, field, 4);
-    }
-    return data;
-}
-
 void benchSmartSplit(const fs::path& dir)
 {
     const fs::path outDir = dir / "split";
     fs::create_directories(outDir);
     const fs::path input = outDir / "multi.bin";
-    writeFile(input, multiGameImage());
+    bench::writeMultiGameFile(input, kSize, kGames);
     const fs::path copy = dir / "multi.bin";
     fs::copy_file(input, copy, fs::copy_options::overwrite_existing);
     const auto clean = [&] {
@@ -138,9 +54,9 @@ void benchSmartSplit(const fs::path& dir)
                 fs::remove(e.path());
     };
 
-    Services s;
-    auto* page = new SmartSplitPage(s.tab("TSDIVSMART"), s.context);
-    page->languageLoaded();
+    test::TestPageContext s;
+    auto* page = new SmartSplitPage(s.addTab("TSDIVSMART"), s.context);
+    s.languageStep(*page);
     page->path()->setPath(fromPath(input));
     s.control<QCheckBox>("CBMenuSmart")->setChecked(false);
     auto* run = s.control<QPushButton>("BTNACTIONDIVSMART");
@@ -150,7 +66,7 @@ void benchSmartSplit(const fs::path& dir)
     // The longest wait for a pump, from the click to the run's return.
     QElapsedTimer clock;
     qint64 last = 0, longest = 0;
-    s.ui.onProcessEvents = [&] {
+    s.ui().onProcessEvents = [&] {
         const qint64 now = clock.elapsed();
         longest = std::max(longest, now - last);
         last = now;
@@ -182,7 +98,7 @@ void benchSmartSplit(const fs::path& dir)
     }
     const double cp = median(cps);
     const double ms = median(tab);
-    const QString message = s.ui.messages.isEmpty() ? QString() : s.ui.messages.last();
+    const QString message = s.ui().messages.isEmpty() ? QString() : s.ui().messages.last();
     std::printf("  (%s; longest wait for a pump %lld ms, goal <= 100)\n",
                 qPrintable(message.split(QLatin1Char('\r')).last()), static_cast<long long>(longest));
     bench::report("smart split engine alone, 64 games in 64 MiB", median(engine), cp, 1.0);
@@ -194,7 +110,7 @@ void benchSmartSplit(const fs::path& dir)
     for (int i = 0; i < 5; ++i) {
         clean();
         qint64 stopAt = -1;
-        s.ui.onProcessEvents = [&] {
+        s.ui().onProcessEvents = [&] {
             if (stopAt < 0 && clock.elapsed() >= 10 * (i + 1)) {
                 stopAt = clock.elapsed();
                 s.control<QPushButton>("BTNStopSMART")->click();
@@ -225,16 +141,16 @@ void benchSmsChecksum(const fs::path& dir)
         data[0x7FFF] = 0x42; // 1 MB
         writeFile(image, data);
     }
-    Services s;
-    auto* page = new SmsChecksumPage(s.tab("TSCSSMS"), s.context);
-    page->languageLoaded();
+    test::TestPageContext s;
+    auto* page = new SmsChecksumPage(s.addTab("TSCSSMS"), s.context);
+    s.languageStep(*page);
     auto* open = s.control<QPushButton>("SpeedButton2");
     auto* fix = s.control<QPushButton>("BTNACTIONCSMS");
     s.window.show();
     QApplication::processEvents();
     const double cp = bench::cpMs({image}, dir / "cp", 9);
     const double check = bench::medianMs(9, [&] {
-        s.ui.openFileAnswers.enqueue(fromPath(image));
+        s.ui().openFileAnswers.enqueue(fromPath(image));
         open->click();
     });
     const double fixMs = bench::medianMs(9, [&] { fix->click(); });

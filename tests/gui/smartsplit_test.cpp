@@ -89,15 +89,9 @@ struct Fixture : test::TestPage<SmartSplitPage> {
     Gauge* gauge = control<Gauge>("GaugeSMART");
     Fixture() : TestPage("TSDIVSMART") {}
 
-    QString put(const QString& name, const QByteArray& data)
-    {
-        const QString path = env.file(name);
-        test::writeAll(path, data);
-        return QDir::toNativeSeparators(path);
-    }
     QString input(const QByteArray& data)
     {
-        const QString path = put(QStringLiteral("menu.bin"), data);
+        const QString path = putFile(QStringLiteral("menu.bin"), data);
         edit->setText(path);
         return path;
     }
@@ -107,6 +101,14 @@ struct Fixture : test::TestPage<SmartSplitPage> {
             control<QCheckBox>(k.box)->setChecked(false);
         for (const char* b : boxes)
             control<QCheckBox>(b)->setChecked(true);
+    }
+    // The pass gauge's colour at each pump where it changed.
+    void recordPassColours(QList<unsigned int>& colours)
+    {
+        ui().onProcessEvents = [this, &colours] {
+            if (colours.isEmpty() || colours.last() != gauge->barColor())
+                colours << gauge->barColor();
+        };
     }
     QString found(int n) const
     {
@@ -300,10 +302,7 @@ void SmartSplitTest::passOrderAndGaugeColour()
     f.input(QByteArray(0x300, '\0') + g);
     f.tickOnly({k.box});
     QList<unsigned int> colours;
-    f.ui().onProcessEvents = [&] {
-        if (colours.isEmpty() || colours.last() != f.gauge->barColor())
-            colours << f.gauge->barColor();
-    };
+    f.recordPassColours(colours);
     f.run->click();
     QCOMPARE(f.ui().messages, QStringList{f.found(1)});
     const QString name = QStringLiteral("menu ( X ) %1 ( AID ) 000001.bin").arg(QLatin1String(k.trimmed));
@@ -326,10 +325,7 @@ void SmartSplitTest::allNinePassesInTheirOrder()
     for (const KindRow& k : kKindRows)
         f.control<QCheckBox>(k.box)->setChecked(true);
     QList<unsigned int> colours;
-    f.ui().onProcessEvents = [&] {
-        if (colours.isEmpty() || colours.last() != f.gauge->barColor())
-            colours << f.gauge->barColor();
-    };
+    f.recordPassColours(colours);
     f.run->click();
     QCOMPARE(f.ui().messages, QStringList{f.found(9)});
     QCOMPARE(f.log->lines().size(), 9);
@@ -564,7 +560,7 @@ void SmartSplitTest::outputThatCannotBeWrittenShowsTheErrorBox()
 void SmartSplitTest::openChoosesOnlyAnExistingFile()
 {
     Fixture f;
-    const QString path = f.put(QStringLiteral("menu.bin"), mdGame("A"));
+    const QString path = f.putFile(QStringLiteral("menu.bin"), mdGame("A"));
     f.ui().openFileAnswers.enqueue(path);
     f.open->click();
     QCOMPARE(f.edit->text(), path);

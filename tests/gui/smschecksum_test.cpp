@@ -99,12 +99,6 @@ struct Fixture : test::TestPage<SmsChecksumPage> {
     QLabel* picture = control<QLabel>("IMGROM");
     Fixture() : TestPage("TSCSSMS") {}
 
-    QString put(const QString& name, const QByteArray& data)
-    {
-        const QString path = env.file(name);
-        test::writeAll(path, data);
-        return QDir::toNativeSeparators(path);
-    }
     void choose(const QString& path)
     {
         ui().openFileAnswers.enqueue(path);
@@ -233,7 +227,7 @@ void SmsChecksumTest::check()
     QFETCH(QString, computed);
     QFETCH(bool, fixEnabled);
     Fixture f;
-    const QString path = f.put(QStringLiteral("game.sms"), image);
+    const QString path = f.putFile(QStringLiteral("game.sms"), image);
     f.choose(path);
     QCOMPARE(f.edit->text(), path);
     QVERIFY(f.ui().messages.isEmpty());
@@ -249,12 +243,12 @@ void SmsChecksumTest::check()
 void SmsChecksumTest::imageWithoutHeaderShowsNeutralNotTheEarlierImage()
 {
     Fixture f;
-    f.choose(f.put(QStringLiteral("bad.sms"), badImage()));
+    f.choose(f.putFile(QStringLiteral("bad.sms"), badImage()));
     QVERIFY(f.fix->isEnabled());
-    f.choose(f.put(QStringLiteral("short.sms"), pattern(0x3FFF)));
+    f.choose(f.putFile(QStringLiteral("short.sms"), pattern(0x3FFF)));
     f.verifyNeutral();
     // Nothing of the earlier image can be fixed into a file typed now.
-    f.edit->setText(f.put(QStringLiteral("bad2.sms"), badImage()));
+    f.edit->setText(f.putFile(QStringLiteral("bad2.sms"), badImage()));
     f.page->BTNACTIONCSMSClick();
     QCOMPARE(f.ui().messages, QStringList{f.rt("MS56")});
     QVERIFY(!QFile::exists(f.env.file(QStringLiteral("bad2 FIX-CS-SMS.SMS"))));
@@ -272,7 +266,7 @@ void SmsChecksumTest::missingFileResets()
     QFETCH(bool, folder);
     Fixture f;
     f.window.show();
-    f.choose(f.put(QStringLiteral("bad.sms"), badImage()));
+    f.choose(f.putFile(QStringLiteral("bad.sms"), badImage()));
     const QString stored = f.page->headerChecksumText();
     QString path = QDir::toNativeSeparators(f.env.file(QStringLiteral("none.sms")));
     if (folder) {
@@ -290,7 +284,7 @@ void SmsChecksumTest::missingFileResets()
 void SmsChecksumTest::cancelledDialogChangesNothing()
 {
     Fixture f;
-    const QString path = f.put(QStringLiteral("bad.sms"), badImage());
+    const QString path = f.putFile(QStringLiteral("bad.sms"), badImage());
     f.choose(path);
     f.open->click(); // no answer queued: cancelled
     QCOMPARE(f.edit->text(), path);
@@ -302,7 +296,7 @@ void SmsChecksumTest::fixWritesACopyBesideTheSource()
 {
     Fixture f;
     const QByteArray bad = badImage();
-    const QString path = f.put(QStringLiteral("game.sms"), bad);
+    const QString path = f.putFile(QStringLiteral("game.sms"), bad);
     f.choose(path);
     f.fix->click();
     const QString target = QDir::toNativeSeparators(f.env.file(QStringLiteral("game FIX-CS-SMS.SMS")));
@@ -323,18 +317,18 @@ void SmsChecksumTest::fixRefusesWhenTheBytesAtTheFixedPlaceDiffer()
     Fixture f;
     QByteArray at3FF0 = pattern(0x4000);
     putHeader(at3FF0, 0x3FF0, 0xB);
-    f.choose(f.put(QStringLiteral("small.sms"), at3FF0));
+    f.choose(f.putFile(QStringLiteral("small.sms"), at3FF0));
     QVERIFY(f.fix->isEnabled());
     f.fix->click();
     QCOMPARE(f.ui().messages, QStringList{f.rt("MS56")});
 
     // Changed after the check.
     f.ui().messages.clear();
-    const QString path = f.put(QStringLiteral("game.sms"), badImage());
+    const QString path = f.putFile(QStringLiteral("game.sms"), badImage());
     f.choose(path);
     QByteArray changed = badImage();
     changed[0x7FFA] = static_cast<char>(changed[0x7FFA] + 1);
-    f.put(QStringLiteral("game.sms"), changed);
+    f.putFile(QStringLiteral("game.sms"), changed);
     f.fix->click();
     QCOMPARE(f.ui().messages, QStringList{f.rt("MS56")});
     QVERIFY(!QFile::exists(f.env.file(QStringLiteral("small FIX-CS-SMS.SMS"))));
@@ -344,12 +338,12 @@ void SmsChecksumTest::fixRefusesWhenTheBytesAtTheFixedPlaceDiffer()
 void SmsChecksumTest::fixOfATypedPathUsesThatFilesOwnChecksum()
 {
     Fixture f;
-    f.choose(f.put(QStringLiteral("a.sms"), badImage()));
+    f.choose(f.putFile(QStringLiteral("a.sms"), badImage()));
     // Another image holding the same stored value, typed after the check.
     QByteArray other = pattern(0x8000, 77);
     putHeader(other, 0x7FF0, 0xC);
     putStored(other, 0x7FF0, sum(goodImage(), 0, 0x7FEF));
-    f.edit->setText(f.put(QStringLiteral("b.sms"), other));
+    f.edit->setText(f.putFile(QStringLiteral("b.sms"), other));
     f.fix->click();
     const QByteArray written = test::readAll(f.env.file(QStringLiteral("b FIX-CS-SMS.SMS")));
     QCOMPARE(written.size(), other.size());
@@ -361,7 +355,7 @@ void SmsChecksumTest::fixOfATypedPathUsesThatFilesOwnChecksum()
 void SmsChecksumTest::fixOfARemovedFileResets()
 {
     Fixture f;
-    const QString path = f.put(QStringLiteral("game.sms"), badImage());
+    const QString path = f.putFile(QStringLiteral("game.sms"), badImage());
     f.choose(path);
     QFile::remove(path);
     f.fix->click();
@@ -372,7 +366,7 @@ void SmsChecksumTest::fixOfARemovedFileResets()
 void SmsChecksumTest::fixThatCannotWriteShowsTheErrorBox()
 {
     Fixture f;
-    const QString path = f.put(QStringLiteral("game.sms"), badImage());
+    const QString path = f.putFile(QStringLiteral("game.sms"), badImage());
     // A folder in the way of the copy's name (and root writes into read-only folders).
     QDir(f.env.dir.path()).mkpath(QStringLiteral("game FIX-CS-SMS.SMS/inside"));
     f.choose(path);

@@ -45,19 +45,21 @@ bool isReadError(smartsplit::HitOutcome outcome)
 } // namespace
 
 // The run's look from the first pump to the scan's return: the run button
-// narrowed, captioned BT21 and disabled, Stop beside it. Leaving puts the idle
-// look back also when the error box ended the run.
+// narrowed, captioned BT21 and disabled, Stop beside it and reaching the run.
+// Leaving puts the idle look back also when the error box ended the run.
 class SmartSplitPage::RunningLayout {
 public:
-    explicit RunningLayout(SmartSplitPage& page) : page_(page)
+    RunningLayout(SmartSplitPage& page, ToolRun& run) : page_(page)
     {
         page_.BTNACTIONDIVSMART_->resize(kRunningWidth, kRunHeight);
         page_.BTNStopSMART_->show();
         page_.BTNACTIONDIVSMART_->setText(page_.context().rt("BT21"));
         page_.BTNACTIONDIVSMART_->setEnabled(false);
+        page_.run_ = &run;
     }
     ~RunningLayout()
     {
+        page_.run_ = nullptr;
         page_.showIdleLayout();
         page_.BTNACTIONDIVSMART_->setEnabled(true);
     }
@@ -220,12 +222,7 @@ void SmartSplitPage::BTNACTIONDIVSMARTClick()
         return;
     }
 
-    const RunningLayout running(*this);
-    run_ = &run;
-    const struct Clear {
-        ToolRun*& run;
-        ~Clear() { run = nullptr; }
-    } clear{run_};
+    const RunningLayout running(*this, run);
     const auto size = static_cast<qint64>(io::fileSize(toPath(input)));
     context().gauge1->setMaxValue(passes * size);
     GaugeSMART_->setMaxValue(size);

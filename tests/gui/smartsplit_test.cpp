@@ -157,6 +157,9 @@ private slots:
     void hitsThatCannotBeReadAreLoggedAndSkipped_data();
     void hitsThatCannotBeReadAreLoggedAndSkipped();
     void romEndZeroWritesOneByte();
+    void nameAtAnOddOffsetIsFound();
+    void inputsWithoutAHeader_data();
+    void inputsWithoutAHeader();
     void namesWithoutPrintableBytesOrWithForbiddenCharacters();
     void missingInput();
     void noKindTicked();
@@ -414,6 +417,41 @@ void SmartSplitTest::romEndZeroWritesOneByte()
     f.run->click();
     QCOMPARE(f.ui().messages, QStringList{f.found(1)});
     QCOMPARE(f.output(QStringLiteral("menu ( ONE ) SEGA MEGA DRIVE ( GAME ) 000001.bin")), g.left(1));
+}
+
+void SmartSplitTest::nameAtAnOddOffsetIsFound()
+{
+    Fixture f;
+    const QByteArray g = mdGame("ODD", 0x801, 3);
+    f.input(filler(0x333, 1) + g);
+    f.run->click();
+    QCOMPARE(f.ui().messages, QStringList{f.found(1)});
+    QCOMPARE(f.output(QStringLiteral("menu ( ODD ) SEGA MEGA DRIVE ( GAME ) 000001.bin")), g);
+}
+
+void SmartSplitTest::inputsWithoutAHeader_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("15 bytes of a name") << QByteArray("SEGA MEGA DRIVE");
+    QTest::newRow("no name") << filler(0x10000, 8);
+    QTest::newRow("MEGA DRIVE without its blank") << QByteArray(0x100, '\0') + "SEGA MEGADRIVE  " + filler(0x200, 2);
+    QTest::newRow("MEGA DRIVE followed by another byte")
+        << QByteArray(0x100, '\0') + "SEGA MEGA DRIVE_" + filler(0x200, 2);
+}
+
+void SmartSplitTest::inputsWithoutAHeader()
+{
+    QFETCH(QByteArray, file);
+    Fixture f;
+    const QString path = f.input(file);
+    f.menu->setChecked(false);
+    f.run->click();
+    QCOMPARE(f.ui().messages, QStringList{f.found(0)});
+    QVERIFY(f.log->lines().isEmpty());
+    QVERIFY(f.outputs().isEmpty());
+    QCOMPARE(test::readAll(path), file);
+    f.verifyIdle();
 }
 
 void SmartSplitTest::namesWithoutPrintableBytesOrWithForbiddenCharacters()

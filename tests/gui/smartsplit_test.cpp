@@ -116,7 +116,7 @@ struct Fixture : test::TestPage<SmartSplitPage> {
     }
     QStringList outputs() const
     {
-        QStringList files = QDir(env.dir.path()).entryList(QDir::Files);
+        QStringList files = QDir(env.dir.path()).entryList(QDir::Files | QDir::Hidden);
         files.removeAll(QStringLiteral("IDIOM.INI"));
         files.removeAll(QStringLiteral("menu.bin"));
         return files;

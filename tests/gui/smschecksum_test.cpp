@@ -134,6 +134,7 @@ private slots:
     void missingFileResets();
     void cancelledDialogChangesNothing();
     void fixWritesACopyBesideTheSource();
+    void fixRefusesWhenTheBytesAtTheFixedPlaceDiffer_data();
     void fixRefusesWhenTheBytesAtTheFixedPlaceDiffer();
     void fixOfATypedPathUsesThatFilesOwnChecksum();
     void fixOfARemovedFileResets();
@@ -312,27 +313,33 @@ void SmsChecksumTest::fixWritesACopyBesideTheSource()
                   f.tx43() + QLatin1Char(' ') + hex4(computed), true);
 }
 
-void SmsChecksumTest::fixRefusesWhenTheBytesAtTheFixedPlaceDiffer()
+void SmsChecksumTest::fixRefusesWhenTheBytesAtTheFixedPlaceDiffer_data()
 {
-    Fixture f;
+    QTest::addColumn<QByteArray>("checked");
+    QTest::addColumn<QByteArray>("atFix"); // the file when the fix runs
     QByteArray at3FF0 = pattern(0x4000);
     putHeader(at3FF0, 0x3FF0, 0xB);
-    f.choose(f.putFile(QStringLiteral("small.sms"), at3FF0));
-    QVERIFY(f.fix->isEnabled());
-    f.fix->click();
-    QCOMPARE(f.ui().messages, QStringList{f.rt("MS56")});
-
-    // Changed after the check.
-    f.ui().messages.clear();
-    const QString path = f.putFile(QStringLiteral("game.sms"), badImage());
-    f.choose(path);
+    QTest::newRow("header at 0x3FF0") << at3FF0 << at3FF0;
+    QByteArray at1FF0 = pattern(0x2000);
+    putHeader(at1FF0, 0x1FF0, 0xA);
+    QTest::newRow("header at 0x1FF0") << at1FF0 << at1FF0;
     QByteArray changed = badImage();
     changed[0x7FFA] = static_cast<char>(changed[0x7FFA] + 1);
-    f.putFile(QStringLiteral("game.sms"), changed);
+    QTest::newRow("changed after the check") << badImage() << changed;
+}
+
+void SmsChecksumTest::fixRefusesWhenTheBytesAtTheFixedPlaceDiffer()
+{
+    QFETCH(QByteArray, checked);
+    QFETCH(QByteArray, atFix);
+    Fixture f;
+    f.choose(f.putFile(QStringLiteral("game.sms"), checked));
+    QVERIFY(f.fix->isEnabled());
+    f.putFile(QStringLiteral("game.sms"), atFix);
     f.fix->click();
     QCOMPARE(f.ui().messages, QStringList{f.rt("MS56")});
-    QVERIFY(!QFile::exists(f.env.file(QStringLiteral("small FIX-CS-SMS.SMS"))));
     QVERIFY(!QFile::exists(f.env.file(QStringLiteral("game FIX-CS-SMS.SMS"))));
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("game.sms"))), atFix);
 }
 
 void SmsChecksumTest::fixOfATypedPathUsesThatFilesOwnChecksum()

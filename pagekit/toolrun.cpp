@@ -1,9 +1,7 @@
 #include "pagekit/toolrun.h"
 
 #include "pagekit/pagecontext.h"
-#include "platform/core/vectorstate.h"
 #include "platform/gauge.h"
-#include "platform/userinterface.h"
 
 #include <QAbstractButton>
 
@@ -17,7 +15,7 @@ void RunLock::requestStop()
         current_->requestStop();
 }
 
-ToolRun::ToolRun(PageContext& context, ToolRunSpec spec) : context_(context), spec_(std::move(spec))
+ToolRun::ToolRun(PageContext& context, ToolRunSpec spec) : context_(context), spec_(std::move(spec)), pump_(context.ui)
 {
     RunLock* lock = context_.runLock;
     if (lock && lock->held())
@@ -36,7 +34,6 @@ ToolRun::ToolRun(PageContext& context, ToolRunSpec spec) : context_(context), sp
     }
     if (spec_.stop)
         spec_.stop->setEnabled(true);
-    sincePump_.start();
 }
 
 ToolRun::~ToolRun()
@@ -75,16 +72,13 @@ void ToolRun::restoreIdle()
 
 bool ToolRun::pumpIfDue()
 {
-    if (sincePump_.elapsed() >= kPumpIntervalMs)
-        pumpNow();
+    pump_.pumpIfDue();
     return !stop_;
 }
 
 void ToolRun::pumpNow()
 {
-    (context_.ui ? *context_.ui : ui()).processEvents();
-    clearUpperVectorState(); // the painting just done must not slow the loop that pumped
-    sincePump_.restart();
+    pump_.pumpNow();
 }
 
 ProgressFn ToolRun::progress(Gauge* gauge, Pumping pumping)

@@ -6,8 +6,8 @@
 // busy state back in its destructor, also when the error box ended the run.
 
 #include "platform/core/progress.h"
+#include "platform/pump.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -57,7 +57,7 @@ public:
     // Lets messages through when ~15 ms have passed; false once a stop was asked.
     bool pumpIfDue();
     void pumpNow();
-    static constexpr int kPumpIntervalMs = 15;
+    static constexpr int kPumpIntervalMs = MessagePump::kIntervalMs;
 
     // Whether an engine's progress lets messages through, or only moves the gauge
     // (for a tool whose messages pass at fixed steps of its own).
@@ -85,7 +85,7 @@ private:
     bool stop_ = false;
     bool wrote_ = false;
     bool errors_ = false;
-    QElapsedTimer sincePump_;
+    MessagePump pump_;
 };
 
 } // namespace orv

@@ -1,15 +1,19 @@
 #include "platform/pump.h"
 
-#include "platform/gauge.h"
-#include "platform/userinterface.h"
 #include "platform/core/vectorstate.h"
+#include "platform/userinterface.h"
 
 namespace orv {
 
 void processPendingMessages()
 {
-    ui().processEvents();
-    clearUpperVectorState();   // the painting just done must not slow the loop that pumped
+    processPendingMessages(ui());
+}
+
+void processPendingMessages(UserInterface& ui)
+{
+    ui.processEvents();
+    clearUpperVectorState(); // the painting just done must not slow the loop that pumped
 }
 
 bool MessagePump::pumpIfDue()
@@ -22,22 +26,8 @@ bool MessagePump::pumpIfDue()
 
 void MessagePump::pumpNow()
 {
-    processPendingMessages();
+    processPendingMessages(ui_ ? *ui_ : ui());
     clock_.restart();
-}
-
-ProgressFn pumpingProgress(MessagePump& pump, Gauge* gauge, const bool* stop)
-{
-    return [&pump, gauge, stop](std::uint64_t done, std::uint64_t total) {
-        if (pump.due()) {
-            if (gauge) {
-                gauge->setMaxValue(static_cast<qint64>(total));
-                gauge->setProgress(static_cast<qint64>(done));
-            }
-            pump.pumpNow();
-        }
-        return !(stop && *stop);
-    };
 }
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "platform/core/helpers.h"
+#include "platform/core/streampass.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -155,20 +156,18 @@ HiLoSplitResult splitHiLo(const fs::path& source, const ProgressFn& progress)
     std::uint8_t* const hi = chunk + kChunk;
     std::uint8_t* const lo = hi + kChunk / 2 + 1;
     ProgressTicker ticker(progress, size);
-    std::uint64_t done = 0;
-    for (std::size_t n; (n = in.read(std::span(chunk, kChunk))) > 0;) {
+    const io::StreamPass pass = io::streamChunks(in, std::span(chunk, kChunk), ticker, [&](std::size_t n) {
         splitEvenOdd(std::span(chunk, n), hi, lo);
         hiOut.write(std::span(hi, (n + 1) / 2));
         loOut.write(std::span(lo, n / 2));
-        done += n;
-        if (!ticker.tick(done)) {
-            result.outcome = HiLoSplitOutcome::Stopped;
-            return result;
-        }
+    });
+    if (pass.stopped) {
+        result.outcome = HiLoSplitOutcome::Stopped;
+        return result;
     }
     hiOut.commit();
     loOut.commit();
-    ticker.finish(done);
+    ticker.finish(pass.bytes);
     result.outcome = HiLoSplitOutcome::Done;
     return result;
 }

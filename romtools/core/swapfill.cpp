@@ -4,6 +4,7 @@
 #include "platform/core/fileio.h"
 #include "romtools/core/header.h"
 #include "platform/core/helpers.h"
+#include "platform/core/streampass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,20 +72,18 @@ SwapResult byteSwapFile(const fs::path& source, std::string_view normalTag, std:
     auto* bytes = reinterpret_cast<std::uint8_t*>(words.data());
     const std::span<std::uint8_t> chunk(bytes, io::kStreamBufferSize);
     ProgressTicker ticker(progress, result.sourceSize);
-    std::uint64_t done = 0;
-    for (std::size_t n; (n = in.read(chunk)) > 0;) {
-        done += n;
+    const io::StreamPass pass = io::streamChunks(in, chunk, ticker, [&](std::size_t n) {
         if (n % 2 != 0)
             bytes[n++] = oddByte;
         swapWordLanes(words.data(), n / 2);
         out.write(std::span(bytes, n));
-        if (!ticker.tick(done)) {
-            result.outcome = SwapOutcome::Stopped;
-            return result;
-        }
+    });
+    if (pass.stopped) {
+        result.outcome = SwapOutcome::Stopped;
+        return result;
     }
     out.commit();
-    ticker.finish(done);
+    ticker.finish(pass.bytes);
     result.outcome = SwapOutcome::Swapped;
     return result;
 }

@@ -1,5 +1,7 @@
 #include "gui/pagetest.h"
 
+#include "app/mainpages.h"
+
 #include "pagekit/fields.h"
 #include "pagekit/outcomes.h"
 #include "pagekit/toolpage.h"
@@ -9,6 +11,8 @@
 #include "platform/gauge.h"
 #include "platform/guard.h"
 #include "shell/focuscolors.h"
+#include "shell/mainstate.h"
+#include "shell/tform1.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -65,6 +69,7 @@ class PageKitTest : public QObject {
     Q_OBJECT
 private slots:
     void contextTexts();
+    void contextIsWhatTheWindowGivesItsPages();
     void aSecondRunIsTurnedAway();
     void aClickDuringARunReturnsAtOnce();
     void busyStateDuringTheRun();
@@ -90,6 +95,25 @@ void PageKitTest::contextTexts()
     QCOMPARE(f.context.smsRomFilter, QStringLiteral("SMS ROMs ( *.SMS )|*.sms|All files ( *.* )|*.*"));
     f.context.message("MS44");
     QCOMPARE(f.ui().messages, QStringList{QStringLiteral("File not found...")});
+}
+
+void PageKitTest::contextIsWhatTheWindowGivesItsPages()
+{
+    test::TestPageContext f;
+    TForm1 window{mainWindowPages()}; // starts with the English file the fixture wrote
+    const PageContext* pages = pageContextOf(window);
+    QVERIFY(pages);
+    for (const TextKey& k : textKeys()) {
+        const QString key = QString::fromLatin1(k.key);
+        QCOMPARE(f.language.table.text(key), pages->language->table.text(key));
+        QCOMPARE(f.language.runtime.text(key), pages->language->runtime.text(key));
+    }
+    QCOMPARE(f.context.mdRomFilter, pages->mdRomFilter);
+    QCOMPARE(f.context.smsRomFilter, pages->smsRomFilter);
+    QCOMPARE(f.context.logColors.error, pages->logColors.error);
+    QCOMPARE(f.context.logColors.ok, pages->logColors.ok);
+    QCOMPARE(f.context.focusColor, state().focusColor);
+    QCOMPARE(f.context.unfocusedColor, state().unfocusedColor);
 }
 
 void PageKitTest::aSecondRunIsTurnedAway()

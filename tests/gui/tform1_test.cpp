@@ -8,6 +8,8 @@
 #include "shell/languagefile.h"
 #include "shell/mainstate.h"
 #include "app/mainpages.h"
+#include "pagekit/pagecontext.h"
+#include "platform/filedialog.h"
 #include "shell/tform1.h"
 
 #include <QLineEdit>
@@ -162,6 +164,15 @@ void TForm1Test::tabTreeAndCaptions()
     QCOMPARE(rt("MS44"), QStringLiteral("File not found..."));
     QCOMPARE(state().mdRomFilter, QStringLiteral("MD ROMs ( *.BIN, *.MD )|*.bin;*.md|All files ( *.* )|*.*"));
     QCOMPARE(state().smsRomFilter, QStringLiteral("SMS ROMs ( *.SMS )|*.sms|All files ( *.* )|*.*"));
+    // The pages hear of the language with the filters in their context, and
+    // their own dialogs take them.
+    const PageContext* pages = pageContextOf(form);
+    QVERIFY(pages);
+    QCOMPARE(pages->mdRomFilter, state().mdRomFilter);
+    QCOMPARE(pages->smsRomFilter, state().smsRomFilter);
+    QCOMPARE(pages->gauge1, form.gauge1());
+    QCOMPARE(pages->dropRouter, form.router());
+    QCOMPARE(form.control<FileDialog>(QStringLiteral("OpenROMCS"))->filter(), state().mdRomFilter);
 }
 
 void TForm1Test::welcomeOnlyForExactlyOne_data()

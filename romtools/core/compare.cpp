@@ -235,6 +235,11 @@ CompareResult compareRoms(const fs::path& rom1, const fs::path& rom2, const fs::
         result.outcome = CompareOutcome::Rom2Empty;
         return result;
     }
+    const fs::path roms[] = {rom1, rom2};
+    if (io::outputIsOneOf(report, roms)) {
+        result.outcome = CompareOutcome::ReportIsRom;
+        return result;
+    }
 
     const Parts parts = partsFor(format);
     const std::string romType = cp1252::fromUtf8(texts.romType);

@@ -16,7 +16,8 @@ std::uint16_t SumBytesRange(std::span<const std::uint8_t> image, std::uint64_t f
 {
     if (first > last || first >= image.size())
         return init;
-    const std::uint64_t end = std::min<std::uint64_t>(last + 1, image.size());
+    // `last` may be the largest value: no + 1 before the comparison.
+    const std::uint64_t end = last < image.size() ? last + 1 : image.size();
     const std::uint8_t* p = image.data() + first;
     const auto n = static_cast<std::size_t>(end - first);
     // Only the low 16 bits are kept, so a 32-bit sum may wrap freely.
@@ -136,6 +137,10 @@ FixResult fixSmsChecksum(const fs::path& source, const HeaderCheck& check)
     }
 
     result.target = fixedCopyPath(source);
+    if (io::sameFile(result.target, source)) {
+        result.outcome = FixOutcome::OutputIsSource;
+        return result;
+    }
     io::AtomicOutput out(result.target);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
     out.copyFrom(in, buffer);
@@ -171,6 +176,10 @@ FixResult fixSmsChecksumFromFile(const fs::path& source, std::uint16_t checkedSt
     }
 
     result.target = fixedCopyPath(source);
+    if (io::sameFile(result.target, source)) {
+        result.outcome = FixOutcome::OutputIsSource;
+        return result;
+    }
     io::AtomicOutput out(result.target);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
     out.copyRange(in, 0, in.size(), buffer);

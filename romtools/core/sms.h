@@ -76,6 +76,7 @@ enum class FixOutcome {
     Missing,          // no file at the path
     StoredMismatch,   // 0x7FFA does not hold the checked stored value; nothing written
     NoChecksum,       // the check computed no value to write; nothing written
+    OutputIsSource,   // the copy would replace the source; nothing written
 };
 
 struct FixResult {

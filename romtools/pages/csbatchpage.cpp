@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace orv {
 namespace {
 
@@ -38,6 +40,12 @@ constexpr std::array kTagOutcomes{
     OutcomeText<md::RomType>{md::RomType::Normal},
     OutcomeText<md::RomType>{md::RomType::Inverted, "MS10", LogTone::Error},
     OutcomeText<md::RomType>{md::RomType::Unknown, "MS11", LogTone::Error},
+};
+
+constexpr std::array kCopyOutcomes{
+    OutcomeText<md::ChecksumCopyOutcome>{md::ChecksumCopyOutcome::Written},
+    OutcomeText<md::ChecksumCopyOutcome>{md::ChecksumCopyOutcome::OutputIsSource, "MS45", LogTone::Error},
+    OutcomeText<md::ChecksumCopyOutcome>{md::ChecksumCopyOutcome::Stopped},
 };
 
 } // namespace
@@ -103,12 +111,20 @@ void CsBatchPage::BTNACTIONCSClick()
     if (paths.isEmpty())
         context().message("MS19");
     const bool setRomEnd = CBTAMCS_->isChecked();
-    frame_->forEachPath(run, paths, [&](const QString& path) { fixOne(run, path, setRomEnd); });
+    std::vector<std::filesystem::path> sources;
+    for (const QString& path : paths)
+        sources.push_back(toPath(path));
+    const io::ListedFiles listed(sources);
+    std::size_t read = 0;
+    frame_->forEachPath(run, paths, [&](const QString& path) { fixOne(run, path, setRomEnd, listed, ++read); });
     frame_->showEndOfRunMessages(run, !paths.isEmpty());
 }
 
-void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd)
+void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const io::ListedFiles& listed,
+                         std::size_t unreadFrom)
 {
+    if (run.stopRequested())
+        return;
     GaugeCS_->setProgress(0);
     const std::filesystem::path source = toPath(path);
     if (!io::fileExists(source)) {
@@ -123,6 +139,11 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd)
 
     const QString tagText = context().rt("FL06");
     const QString target = fromStd(TaggedOutputName(toStd(path), toStd(tagText)));
+    // A later item of the list must still find its source as it was.
+    if (listed.contains(toPath(target), unreadFrom)) {
+        frame_->errorLine(run, context().rt("MS45"), path);
+        return;
+    }
     // The tab's gauge counts to the size + 1; messages pass only after the success line.
     const auto follow = [this, &run](std::uint64_t done, std::uint64_t total) {
         GaugeCS_->setMaxValue(static_cast<qint64>(total) + 1);
@@ -130,6 +151,10 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd)
         return !run.stopRequested();
     };
     const md::ChecksumCopy copy = md::copyWithFixedChecksum(source, toPath(target), setRomEnd, follow);
+    if (const auto& outcome = outcomeText(kCopyOutcomes, copy.outcome); outcome.key)
+        frame_->errorLine(run, context().rt(outcome.key), path);
+    if (copy.outcome != md::ChecksumCopyOutcome::Written)
+        return;
     frame_->successLine(QStringLiteral("OK: (CS: ") + fromStd(md::checksumText(copy.oldChecksum)) +
                         QStringLiteral(" --> ") + fromStd(md::checksumText(copy.newChecksum)) + QStringLiteral(") ") +
                         path + QStringLiteral(" --> ( ") + fromStd(FileNameNoExt(toStd(path))) + QLatin1Char(' ') +

@@ -10,6 +10,9 @@ class QPushButton;
 class QWidget;
 
 namespace orv {
+namespace io {
+class ListedFiles;
+}
 
 class FileListFrame;
 class Gauge;
@@ -25,7 +28,8 @@ public:
     FileListFrame* frame() const { return frame_; }
 
 private:
-    void fixOne(ToolRun& run, const QString& path, bool setRomEnd);
+    void fixOne(ToolRun& run, const QString& path, bool setRomEnd, const io::ListedFiles& listed,
+                std::size_t unreadFrom);
 
     FileListFrame* frame_;
     QCheckBox* CBTAMCS_;

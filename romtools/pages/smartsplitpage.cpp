@@ -37,11 +37,6 @@ template <typename W> W* named(QWidget* parent, const char* name)
     return w;
 }
 
-bool isReadError(smartsplit::HitOutcome outcome)
-{
-    return outcome != smartsplit::HitOutcome::Written && outcome != smartsplit::HitOutcome::UnknownType;
-}
-
 } // namespace
 
 // The run's look from the first pump to the scan's return: the run button
@@ -269,16 +264,26 @@ smartsplit::RunResult SmartSplitPage::split(const QString& input, const smartspl
 
 void SmartSplitPage::logHit(const smartsplit::Hit& hit, ToolRun& run)
 {
-    if (hit.outcome == smartsplit::HitOutcome::Written) {
+    const unsigned int error = context().logColors.error;
+    switch (hit.outcome) {
+    case smartsplit::HitOutcome::Written:
         LOGSmartRE_->appendLine(context().logColors.ok, fromStd(hit.logLine));
         run.markWrote();
-    } else if (isReadError(hit.outcome)) {
-        LOGSmartRE_->appendLine(context().logColors.error,
-                                QString::fromLatin1(kStreamReadErrorText) + QLatin1Char(' ') +
-                                    fromStd(hit.consoleName) + QLatin1Char(' ') +
-                                    QString::asprintf("%08llX", static_cast<unsigned long long>(hit.nameOffset)));
-        run.markError();
+        return;
+    case smartsplit::HitOutcome::UnknownType: return;
+    case smartsplit::HitOutcome::OutputIsInput:
+        LOGSmartRE_->appendLine(error, context().rt("MS45") + QLatin1Char(' ') + fromPath(hit.output));
+        break;
+    case smartsplit::HitOutcome::HeaderPastEnd:
+    case smartsplit::HitOutcome::StartsBeforeFile:
+    case smartsplit::HitOutcome::RomPastEnd:
+        // The header's own place, so the user can find it in the file.
+        LOGSmartRE_->appendLine(
+            error, QString::fromLatin1(kStreamReadErrorText) + QLatin1Char(' ') + fromStd(hit.consoleName) +
+                       QLatin1Char(' ') + QString::asprintf("%08llX", static_cast<unsigned long long>(hit.nameOffset)));
+        break;
     }
+    run.markError();
 }
 
 void SmartSplitPage::BTNStopSMARTClick()

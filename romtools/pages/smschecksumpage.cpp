@@ -25,11 +25,12 @@ constexpr unsigned int kBlack = 0x000000;
 constexpr unsigned int kGreen = 0x008000;
 constexpr unsigned int kRed = 0x0000FF;
 
-constexpr std::array<OutcomeText<sms::FixOutcome>, 4> kFixTexts{{
+constexpr std::array<OutcomeText<sms::FixOutcome>, 5> kFixTexts{{
     {sms::FixOutcome::Written, "MS49"},
     {sms::FixOutcome::Missing, "MS44", LogTone::None, "EDTCSMS"},
     {sms::FixOutcome::StoredMismatch, "MS56"},
     {sms::FixOutcome::NoChecksum, "MS56"},
+    {sms::FixOutcome::OutputIsSource, "MS45"},
 }};
 
 QString hex4(std::uint16_t value)

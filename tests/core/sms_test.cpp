@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SumBytesRangeTest, ::testing::Values(
     SumCase{"BothEndsIncluded", 1, 2, 0, 0x11F},
     SumCase{"BeyondTheEndAddsNothing", 2, 0x100000, 0, 0x100},
     SumCase{"StartsBeyondTheEnd", 9, 20, 7, 7},
-    SumCase{"InitWrapsAt16Bits", 0, 3, 0xFFFF, 0x012F}),
+    SumCase{"InitWrapsAt16Bits", 0, 3, 0xFFFF, 0x012F},
+    SumCase{"LastIsTheLargestValue", 1, UINT64_MAX, 0, 0x120},
+    SumCase{"WholeRangeOfOffsets", 0, UINT64_MAX, 1, 0x131}),
     [](const auto& info) { return info.param.name; });
 
 struct RuleCase {

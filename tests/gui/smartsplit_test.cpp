@@ -168,6 +168,7 @@ private slots:
     void stopTwiceAndAfterTheEnd();
     void passGaugeSpansAllPassesInSixtyFourBits();
     void outputThatCannotBeWrittenShowsTheErrorBox();
+    void outputNeverReplacesTheInput();
     void openChoosesOnlyAnExistingFile();
 };
 
@@ -593,6 +594,22 @@ void SmartSplitTest::outputThatCannotBeWrittenShowsTheErrorBox()
     QCOMPARE(f.outputs(), QStringList{QStringLiteral("menu ( A ) SEGA MEGA DRIVE ( GAME ) 000001.bin")});
     QCOMPARE(test::readAll(path), all);
     f.verifyIdle();
+}
+
+void SmartSplitTest::outputNeverReplacesTheInput()
+{
+    Fixture f;
+    const QByteArray all = QByteArray(0x200, '\0') + mdGame("A", 0x1000, 1) + mdGame("B", 0x1000, 2);
+    const QString path = f.input(all);
+    // The first ROM's name reaches the input itself.
+    const QString first = f.env.file(QStringLiteral("menu ( A ) SEGA MEGA DRIVE ( GAME ) 000001.bin"));
+    QVERIFY(QFile::link(path, first));
+    f.run->click();
+    QCOMPARE(f.ui().messages, QStringList{f.found(1)});
+    QCOMPARE(f.log->lines().first(), (LogLine{f.rt("MS45") + QLatin1Char(' ') + first, kError}));
+    QCOMPARE(test::readAll(path), all);
+    QVERIFY(QFileInfo(first).isSymLink());
+    QCOMPARE(f.output(QStringLiteral("menu ( B ) SEGA MEGA DRIVE ( GAME ) 000001.bin")), mdGame("B", 0x1000, 2));
 }
 
 void SmartSplitTest::openChoosesOnlyAnExistingFile()

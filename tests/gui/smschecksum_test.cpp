@@ -139,6 +139,7 @@ private slots:
     void fixOfATypedPathUsesThatFilesOwnChecksum();
     void fixOfARemovedFileResets();
     void fixThatCannotWriteShowsTheErrorBox();
+    void fixNeverReplacesTheSource();
 };
 
 void SmsChecksumTest::startsNeutral()
@@ -384,6 +385,19 @@ void SmsChecksumTest::fixThatCannotWriteShowsTheErrorBox()
     QCOMPARE(test::readAll(path), badImage());
     QCOMPARE(QDir(f.env.dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("game.sms"), QStringLiteral("IDIOM.INI")}));
+}
+
+void SmsChecksumTest::fixNeverReplacesTheSource()
+{
+    Fixture f;
+    const QString path = f.putFile(QStringLiteral("game.sms"), badImage());
+    // The copy's name reaches the source itself.
+    QVERIFY(QFile::link(path, f.env.file(QStringLiteral("game FIX-CS-SMS.SMS"))));
+    f.choose(path);
+    f.fix->click();
+    QCOMPARE(f.ui().messages, QStringList{f.rt("MS45")});
+    QCOMPARE(test::readAll(path), badImage());
+    QVERIFY(QFileInfo(f.env.file(QStringLiteral("game FIX-CS-SMS.SMS"))).isSymLink());
 }
 
 ORV_GUI_TEST_MAIN(SmsChecksumTest)

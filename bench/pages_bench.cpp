@@ -6,6 +6,7 @@
 #include "benchutil.h"
 #include "gui/pagetest.h"
 #include "pagekit/fields.h"
+#include "platform/gauge.h"
 #include "platform/text.h"
 #include "romtools/pages/smartsplitpage.h"
 #include "romtools/pages/smschecksumpage.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLayout>
 #include <QPushButton>
 
 #include <algorithm>
@@ -32,6 +34,15 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The page at the main window's size with Gauge1 below it, so a pump repaints
+// what it repaints there.
+void showAsTheMainWindow(test::TestPageContext& s)
+{
+    s.window.layout()->addWidget(s.gauge1);
+    s.window.resize(1037, 602);
+    s.window.show();
 }
 
 void writeFile(const fs::path& path, const std::vector<std::uint8_t>& data)
@@ -60,7 +71,7 @@ void benchSmartSplit(const fs::path& dir)
     page->path()->setPath(fromPath(input));
     s.control<QCheckBox>("CBMenuSmart")->setChecked(false);
     auto* run = s.control<QPushButton>("BTNACTIONDIVSMART");
-    s.window.show();
+    showAsTheMainWindow(s);
     QApplication::processEvents();
 
     // The longest wait for a pump, from the click to the run's return.
@@ -146,7 +157,7 @@ void benchSmsChecksum(const fs::path& dir)
     s.languageStep(*page);
     auto* open = s.control<QPushButton>("SpeedButton2");
     auto* fix = s.control<QPushButton>("BTNACTIONCSMS");
-    s.window.show();
+    showAsTheMainWindow(s);
     QApplication::processEvents();
     const double cp = bench::cpMs({image}, dir / "cp", 9);
     const double check = bench::medianMs(9, [&] {

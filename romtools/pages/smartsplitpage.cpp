@@ -96,7 +96,6 @@ void SmartSplitPage::buildUi(QWidget* tab)
     BTNStopSMART_->hide();
 
     LOGSmartRE_ = named<LogPane>(tab, "LOGSmartRE");
-    LOGSmartRE_->setLineWrapMode(QTextEdit::NoWrap);
     LOGSmartRE_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LOGSmartRE_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     attachExpandItem(LOGSmartRE_, QStringLiteral("PopSMART"), QStringLiteral("Expandir6"));

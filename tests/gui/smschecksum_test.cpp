@@ -289,6 +289,8 @@ void SmsChecksumTest::cancelledDialogChangesNothing()
     const QString path = f.putFile(QStringLiteral("bad.sms"), badImage());
     f.choose(path);
     f.open->click(); // no answer queued: cancelled
+    QCOMPARE(f.ui().dialogs.last().name, QStringLiteral("OpenSMS"));
+    QCOMPARE(f.ui().dialogs.last().filter, f.context.smsRomFilter);
     QCOMPARE(f.edit->text(), path);
     QVERIFY(f.fix->isEnabled());
     QVERIFY(f.ui().messages.isEmpty());

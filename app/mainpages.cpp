@@ -3,8 +3,20 @@
 #include "pagekit/pagecontext.h"
 #include "pagekit/toolpage.h"
 #include "pagekit/toolrun.h"
+#include "pins/pages/addresspinspage16.h"
+#include "pins/pages/addresspinspage8.h"
+#include "pins/pages/datapinspage.h"
 #include "platform/userinterface.h"
+#include "romtools/pages/byteswappage.h"
+#include "romtools/pages/comparepage.h"
 #include "romtools/pages/csbatchpage.h"
+#include "romtools/pages/extractpage.h"
+#include "romtools/pages/fillpage.h"
+#include "romtools/pages/headerpage.h"
+#include "romtools/pages/hilojoinpage.h"
+#include "romtools/pages/hilosplitpage.h"
+#include "romtools/pages/joinpage.h"
+#include "romtools/pages/simplesplitpage.h"
 #include "romtools/pages/smartsplitpage.h"
 #include "romtools/pages/smschecksumpage.h"
 #include "shell/languagetexts.h"
@@ -31,10 +43,23 @@ public:
         context.runLock = &lock;
 
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
+        add(new AddressPins8Page(window.tabPage(QStringLiteral("TBAD8BITS")), context));
+        add(new AddressPins16Page(window.tabPage(QStringLiteral("TBAD16BITS")), context));
+        add(new HeaderPage(window.tabPage(QStringLiteral("TSINFO")), context));
+        add(new ByteSwapPage(window.tabPage(QStringLiteral("TSByteSwap")), context));
+        add(new FillPage(window.tabPage(QStringLiteral("TSFillRom")), context));
+        add(new JoinPage(window.tabPage(QStringLiteral("TSJOINVARIOS")), context));
+        add(new ExtractPage(window.tabPage(QStringLiteral("TSDIVSEG")), context));
+        add(new HiLoJoinPage(window.tabPage(QStringLiteral("TSJOINHILO")), context));
+        add(new SimpleSplitPage(window.tabPage(QStringLiteral("TSSIMPLEDIV")), context));
+        add(new HiLoSplitPage(window.tabPage(QStringLiteral("TSDIVHILO")), context));
+        add(new ComparePage(window.tabPage(QStringLiteral("TSCOMPARE")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         add(new SmsChecksumPage(window.tabPage(QStringLiteral("TSCSSMS")), context));
         add(new SmartSplitPage(window.tabPage(QStringLiteral("TSDIVSMART")), context));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
+        // The data-pin timer calls the window's paint handler, which acts only on the first paint.
+        add(new DataPinsPage(window.tabPage(QStringLiteral("TSdata")), context, [&window] { window.FormPaint(); }));
 
         window.addLanguageListener([this] { languageLoaded(); });
     }

@@ -98,6 +98,12 @@ double medianMs(int runs, const std::function<void()>& body, const std::function
     return times[times.size() / 2];
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double cpMs(const std::vector<fs::path>& sources, const fs::path& destDir, int runs)
 {
     fs::create_directories(destDir);
@@ -124,6 +130,14 @@ void report(const std::string& name, double ms, double cp, double goal)
     const double ratio = ms / cp;
     std::printf("%-48s %9.1f ms   cp %8.1f ms   %5.2f x cp   goal <= %.2f  %s\n", name.c_str(), ms, cp,
                 ratio, goal, goal <= 0 ? "" : (ratio <= goal ? "ok" : "MISSED"));
+    std::fflush(stdout);
+}
+
+void reportAgainst(const std::string& name, double ms, const std::string& baseline, double baselineMs,
+                   double goalMs)
+{
+    std::printf("%-48s %9.1f ms   %s %8.1f ms   %5.3f x   goal <= %.0f ms  %s\n", name.c_str(), ms,
+                baseline.c_str(), baselineMs, ms / baselineMs, goalMs, ms <= goalMs ? "ok" : "MISSED");
     std::fflush(stdout);
 }
 

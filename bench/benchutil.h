@@ -23,7 +23,12 @@ void writeMultiGameFile(const std::filesystem::path& path, std::uint64_t size, s
 double medianMs(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {});
 // Median time of `cp src dst` (dst removed before each run).
 double cpMs(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& destDir, int runs = 5);
+// The median of a few timings.
+double median(std::vector<double> values);
 // One result line: name, median, cp median, ratio and the goal.
 void report(const std::string& name, double ms, double cp, double goal);
+// One result line against another baseline, with a goal in milliseconds.
+void reportAgainst(const std::string& name, double ms, const std::string& baseline, double baselineMs,
+                   double goalMs);
 
 } // namespace orv::bench

@@ -43,12 +43,6 @@ void checksumAgainstMemcpy()
                 "MegaDriveChecksum, 64 MiB in memory", sum, mem, sum / mem, sum <= mem ? "ok" : "MISSED");
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,14 +87,14 @@ int main(int argc, char** argv)
         }, removeCopies));
         tab.push_back(bench::medianMs(1, [&] { run->click(); }, removeCopies));
     }
-    bench::report("checksum copy engine alone, 8 x 32 MiB", median(engine), median(cp), 1.25);
-    bench::report("batch checksum, 8 x 32 MiB, whole tab run", median(tab), median(cp), 1.25);
+    bench::report("checksum copy engine alone, 8 x 32 MiB", bench::median(engine), bench::median(cp), 1.25);
+    bench::report("batch checksum, 8 x 32 MiB, whole tab run", bench::median(tab), bench::median(cp), 1.25);
     // What the tab adds to the engine (log lines, gauges, pumps), from the
     // ratios of each round, so the drift between rounds cancels out.
     std::vector<double> overTab;
     for (std::size_t i = 0; i < tab.size(); ++i)
         overTab.push_back(tab[i] / engine[i]);
-    const double over = median(overTab);
+    const double over = bench::median(overTab);
     std::printf("%-48s %9.2f x engine alone              goal <= 1.05  %s\n", "batch checksum tab run against the engine",
                 over, over <= 1.05 ? "ok" : "MISSED");
     removeCopies();

@@ -1,34 +1,37 @@
-// Tool pages run through their own handlers, offscreen, against `cp` of the
-// same bytes: the smart split of a 64 MiB image holding 64 games (with how
-// long the window waits for a pump and how soon Stop ends the run), and the
-// Master System check and fix of a 1 MiB image.
-
+// Byte swap, fill, extract part, the multi-ROM join and the header editor,
+// each through its tab's own button in the main window (offscreen), against
+// `cp` of the bytes it writes and against its engine alone. The page cache
+// drifts as files are written and removed, so cp, the engine and the tab take
+// turns, round after round, and the tab is compared with the engine per round.
 #include "benchutil.h"
-#include "gui/pagetest.h"
-#include "pagekit/fields.h"
-#include "platform/gauge.h"
-#include "platform/text.h"
-#include "romtools/pages/smartsplitpage.h"
-#include "romtools/pages/smschecksumpage.h"
+
+#include "app/mainpages.h"
+#include "platform/appdir.h"
+#include "platform/core/helpers.h"
+#include "platform/scriptedui.h"
+#include "romtools/core/headerfields.h"
+#include "romtools/core/join.h"
+#include "romtools/core/swapfill.h"
+#include "shell/tform1.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace orv;
 
 namespace {
-
-constexpr std::uint64_t kSize = 64ull << 20;
-constexpr std::uint64_t kGames = 64;
 
 double median(std::vector<double> v)
 {
@@ -36,140 +39,97 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The page at the main window's size with Gauge1 below it, so a pump repaints
-// what it repaints there.
-void showAsTheMainWindow(test::TestPageContext& s)
+std::vector<fs::path> patternFiles(const fs::path& dir, const std::string& stem, std::uint64_t size)
 {
-    s.window.layout()->addWidget(s.gauge1);
-    s.window.resize(1037, 602);
-    s.window.show();
+    std::vector<fs::path> files;
+    for (int i = 0; i < 8; ++i) {
+        files.push_back(dir / (stem + std::to_string(i) + ".bin"));
+        bench::writePatternFile(files.back(), size, static_cast<std::uint32_t>(i + 1));
+    }
+    return files;
 }
 
-void writeFile(const fs::path& path, const std::vector<std::uint8_t>& data)
+void removeTagged(const std::vector<fs::path>& sources, const std::string& tag)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    for (const auto& s : sources) {
+        std::error_code ec;
+        fs::remove(TaggedOutputName(s.string(), tag), ec);
+    }
 }
 
-void benchSmartSplit(const fs::path& dir)
+struct Figures {
+    std::vector<double> cp, engine, tab;
+};
+
+// Rounds of cp of `baseline`, the engine and the tab's button, `clean` untimed before each.
+Figures takeTurns(const std::vector<fs::path>& baseline, const fs::path& cpDir, const std::function<void()>& engine,
+                  QPushButton* button, const std::function<void()>& clean)
 {
-    const fs::path outDir = dir / "split";
-    fs::create_directories(outDir);
-    const fs::path input = outDir / "multi.bin";
-    bench::writeMultiGameFile(input, kSize, kGames);
-    const fs::path copy = dir / "multi.bin";
-    fs::copy_file(input, copy, fs::copy_options::overwrite_existing);
-    const auto clean = [&] {
-        for (const auto& e : fs::directory_iterator(outDir))
-            if (e.path().filename() != "multi.bin")
-                fs::remove(e.path());
-    };
-
-    test::TestPageContext s;
-    auto* page = new SmartSplitPage(s.addTab("TSDIVSMART"), s.context);
-    s.languageStep(*page);
-    page->path()->setPath(fromPath(input));
-    s.control<QCheckBox>("CBMenuSmart")->setChecked(false);
-    auto* run = s.control<QPushButton>("BTNACTIONDIVSMART");
-    showAsTheMainWindow(s);
-    QApplication::processEvents();
-
-    // The longest wait for a pump, from the click to the run's return.
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
-    s.ui().onProcessEvents = [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    };
-    // Rounds of cp, the engine alone and the tab run in turn, so the drift of a
-    // shared machine falls on all three alike.
-    smartsplit::Options options;
-    options.kinds[0] = options.kinds[1] = options.kinds[2] = true;
-    options.skipMenuHeader = false;
-    std::vector<double> cps, engine, tab, overEngine;
-    for (int round = 0; round < 9; ++round) {
-        cps.push_back(bench::cpMs({copy}, dir / "cp", 1));
-        engine.push_back(bench::medianMs(
-            1,
-            [&] {
-                smartsplit::runSmartSplit(input, options, {[](std::uint64_t, std::uint64_t) { return true; }, {}, {}});
-            },
-            clean));
-        tab.push_back(bench::medianMs(
-            1,
-            [&] {
-                clock.start();
-                last = 0;
-                run->click();
-                longest = std::max(longest, clock.elapsed() - last);
-            },
-            clean));
-        overEngine.push_back(tab.back() / engine.back());
+    Figures f;
+    for (int round = 0; round < 7; ++round) {
+        f.cp.push_back(bench::cpMs(baseline, cpDir, 1));
+        f.engine.push_back(bench::medianMs(1, engine, clean));
+        f.tab.push_back(bench::medianMs(
+            1, [&] { button->click(); }, clean));
     }
-    const double cp = median(cps);
-    const double ms = median(tab);
-    const QString message = s.ui().messages.isEmpty() ? QString() : s.ui().messages.last();
-    std::printf("  (%s; longest wait for a pump %lld ms, goal <= 100)\n",
-                qPrintable(message.split(QLatin1Char('\r')).last()), static_cast<long long>(longest));
-    bench::report("smart split engine alone, 64 games in 64 MiB", median(engine), cp, 1.0);
-    bench::report("smart split tab run, 64 games in 64 MiB", ms, cp, 1.25);
-    std::printf("%-48s %9.2f x engine alone\n", "smart split tab run against the engine", median(overEngine));
-
-    // Stop in the middle of the run: how long until the handler returns.
-    std::vector<double> stops;
-    for (int i = 0; i < 5; ++i) {
-        clean();
-        qint64 stopAt = -1;
-        s.ui().onProcessEvents = [&] {
-            if (stopAt < 0 && clock.elapsed() >= 10 * (i + 1)) {
-                stopAt = clock.elapsed();
-                s.control<QPushButton>("BTNStopSMART")->click();
-            }
-        };
-        clock.start();
-        run->click();
-        if (stopAt >= 0)
-            stops.push_back(static_cast<double>(clock.elapsed() - stopAt));
-    }
-    std::sort(stops.begin(), stops.end());
-    std::printf("%-48s %9.2f ms (worst %.2f)                goal <= 250  %s\n", "smart split Stop to return",
-                stops.empty() ? -1.0 : stops[stops.size() / 2], stops.empty() ? -1.0 : stops.back(),
-                !stops.empty() && stops.back() <= 250 ? "ok" : "MISSED");
     clean();
-    fs::remove_all(outDir);
-    fs::remove(copy);
+    return f;
 }
 
-void benchSmsChecksum(const fs::path& dir)
+void reportTool(const std::string& name, const Figures& f, int files)
 {
-    const fs::path image = dir / "game.sms";
-    {
-        std::vector<std::uint8_t> data(1u << 20);
-        for (std::size_t i = 0; i < data.size(); ++i)
-            data[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
-        std::memcpy(data.data() + 0x7FF0, "TMR SEGA", 8);
-        data[0x7FFF] = 0x42; // 1 MB
-        writeFile(image, data);
+    bench::report(name + ", engine alone", median(f.engine), median(f.cp), 0);
+    bench::report(name + ", tab run", median(f.tab), median(f.cp), 1.25);
+    std::vector<double> over, perFile;
+    for (std::size_t i = 0; i < f.tab.size(); ++i) {
+        over.push_back(f.tab[i] / f.engine[i]);
+        perFile.push_back((f.tab[i] - f.engine[i]) / files);
     }
-    test::TestPageContext s;
-    auto* page = new SmsChecksumPage(s.addTab("TSCSSMS"), s.context);
-    s.languageStep(*page);
-    auto* open = s.control<QPushButton>("SpeedButton2");
-    auto* fix = s.control<QPushButton>("BTNACTIONCSMS");
-    showAsTheMainWindow(s);
-    QApplication::processEvents();
-    const double cp = bench::cpMs({image}, dir / "cp", 9);
-    const double check = bench::medianMs(9, [&] {
-        s.ui().openFileAnswers.enqueue(fromPath(image));
+    std::printf("%-48s %9.2f x engine alone   %+.2f ms per file\n", (name + ", tab against engine").c_str(),
+                median(over), median(perFile));
+    std::fflush(stdout);
+}
+
+template <typename T> T* control(TForm1& form, const char* name)
+{
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+
+void fillList(TForm1& form, const char* list, const std::vector<fs::path>& files)
+{
+    auto* box = control<QListWidget>(form, list);
+    box->clear();
+    for (const auto& f : files)
+        box->addItem(QString::fromStdString(f.string()));
+}
+
+void headerOpenAndSave(TForm1& form, ScriptedUserInterface& ui, const fs::path& dir)
+{
+    const fs::path image = dir / "big.md";
+    bench::writePatternFile(image, 64u << 20, 7);
+    const std::string tag = "( Edited_Header )";
+    const auto clean = [&] {
+        std::error_code ec;
+        fs::remove(TaggedOutputName(image.string(), tag), ec);
+    };
+    auto* open = control<QPushButton>(form, "BTNOPENINFO");
+    auto* save = control<QPushButton>(form, "BTNSAVEINFO");
+    std::vector<double> opens, saves, cps;
+    for (int round = 0; round < 7; ++round) {
+        ui.openFileAnswers.enqueue(QString::fromStdString(image.string()));
+        QElapsedTimer t;
+        t.start();
         open->click();
-    });
-    const double fixMs = bench::medianMs(9, [&] { fix->click(); });
-    std::printf("  (fix %s)\n", fix->isEnabled() ? "enabled" : "disabled");
-    std::printf("%-48s %9.2f ms  cp %7.2f ms               goal <= 20  %s\n", "Master System check, 1 MiB", check, cp,
-                check <= 20 ? "ok" : "MISSED");
-    std::printf("%-48s %9.2f ms  cp %7.2f ms               goal <= 20  %s\n", "Master System fix, 1 MiB", fixMs, cp,
-                fixMs <= 20 ? "ok" : "MISSED");
+        opens.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        cps.push_back(bench::cpMs({image}, dir / "cp", 1));
+        saves.push_back(bench::medianMs(
+            1, [&] { save->click(); }, clean));
+    }
+    clean();
+    const double o = median(opens);
+    std::printf("%-48s %9.2f ms                                goal <= 5.00  %s\n", "header open, 64 MiB image", o,
+                o <= 5.0 ? "ok" : "MISSED");
+    bench::report("header save, 64 MiB image", median(saves), median(cps), 1.25);
 }
 
 } // namespace
@@ -180,7 +140,69 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const fs::path dir = bench::scratchDir();
-    benchSmartSplit(dir);
-    benchSmsChecksum(dir);
+    const auto eight = patternFiles(dir, "rom", 8u << 20);
+    const auto four = patternFiles(dir, "half", 4u << 20);
+
+    QTemporaryDir folder;
+    setProgramFolderForTests(folder.path());
+    ScriptedUserInterface ui;
+    TForm1 form{mainWindowPages()};
+    form.show();
+    QApplication::processEvents();
+    const std::string swapTag = "( Swaped_Bytes )", fillTag = "( FILLED )", partTag = "( SEGMENT )";
+
+    fillList(form, "ListSWAP", eight);
+    reportTool("byte swap, 8 x 8 MiB",
+               takeTurns(
+                   eight, dir / "cp",
+                   [&] {
+                       for (const auto& s : eight)
+                           rom::byteSwapFile(s, swapTag, "( NORMAL )", 0xFF);
+                   },
+                   control<QPushButton>(form, "BTNACTIONSB"), [&] { removeTagged(eight, swapTag); }),
+               8);
+
+    fillList(form, "ListFILL", four);
+    control<QLineEdit>(form, "EDTtamromfill")->setText(QStringLiteral("8"));
+    reportTool("fill, 8 x 4 -> 8 MiB",
+               takeTurns(
+                   eight, dir / "cp",
+                   [&] {
+                       for (const auto& s : four)
+                           rom::fillFile(s, 8u << 20, 0xFF, fillTag);
+                   },
+                   control<QPushButton>(form, "BTNACTIONFILL"), [&] { removeTagged(four, fillTag); }),
+               8);
+
+    fillList(form, "ListSEG", eight);
+    control<QLineEdit>(form, "EDTINISEG")->setText(QStringLiteral("1048576"));
+    control<QLineEdit>(form, "EDTTAMSEG")->setText(QStringLiteral("4"));
+    reportTool("extract part, 8 parts of 4 MiB",
+               takeTurns(
+                   four, dir / "cp",
+                   [&] {
+                       for (const auto& s : eight)
+                           rom::extractPart(s, 1u << 20, 4u << 20, partTag);
+                   },
+                   control<QPushButton>(form, "BTNACTIONDIVSEG"), [&] { removeTagged(eight, partTag); }),
+               8);
+
+    fillList(form, "ListBox1", eight);
+    const fs::path joinDir = dir / "joined";
+    control<QLineEdit>(form, "EDTsaidajoin")->setText(QString::fromStdString(joinDir.string()));
+    control<QCheckBox>(form, "CBsobrescrever")->setChecked(true);
+    const fs::path joined = joinDir / "Joined_ROM.bin";
+    const auto removeJoined = [&] {
+        std::error_code ec;
+        fs::remove(joined, ec);
+    };
+    fs::create_directories(joinDir);
+    reportTool("join, 8 x 8 MiB",
+               takeTurns(
+                   eight, dir / "cp", [&] { rom::joinFiles(eight, joined, true); },
+                   control<QPushButton>(form, "BTNACTIONJOIN"), removeJoined),
+               8);
+
+    headerOpenAndSave(form, ui, dir);
     return 0;
 }

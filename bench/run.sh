@@ -4,6 +4,6 @@
 set -euo pipefail
 build=${1:-$(cd "$(dirname "$0")/.." && pwd)/build}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-for b in checksum_bench files_bench scan_bench pins_bench pages_bench; do
-  "$build/bench/$b" 2>/dev/null
+for b in "$build"/bench/*_bench; do
+  "$b" 2>/dev/null
 done

@@ -1,26 +1,43 @@
 #include "platform/logpane.h"
 
-#include <QTextCharFormat>
-#include <QTextCursor>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
 
 namespace orv {
+namespace {
+
+constexpr int kMargin = 4;          // around the text, as a text pane has
+constexpr int kHorizontalStep = 20; // pixels per arrow click
+
+} // namespace
 
 QColor colorFromBgr(unsigned int bgr)
 {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
+LogPane::LogPane(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setReadOnly(true);
-    setAcceptRichText(false);
-    setLineWrapMode(QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
-    setAcceptDrops(false);   // dropped files belong to the window's routing
+    viewport()->setCursor(Qt::IBeamCursor);
+    setAcceptDrops(false); // dropped files belong to the window's routing
+    horizontalScrollBar()->setSingleStep(kHorizontalStep);
+    // The view follows the bars and nothing else, so thumb and text agree.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 void LogPane::appendLine(unsigned int color, const QString& text)
@@ -30,27 +47,19 @@ void LogPane::appendLine(unsigned int color, const QString& text)
         return;
     lines_.append({text, color});
     chars_ += text.size() + 1;
-    show(lines_.back());
-}
-
-void LogPane::show(const LogLine& line)
-{
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    if (!document()->isEmpty() || lines_.size() > 1)
-        cursor.insertBlock();
-    QTextCharFormat format;
-    format.setForeground(colorFromBgr(line.color));
-    cursor.insertText(line.text, format);
-    // The style goes back to plain black after each line.
-    setCurrentCharFormat(QTextCharFormat());
+    widest_ = std::max(widest_, fontMetrics().horizontalAdvance(text));
+    updateScrollBars(true);
+    viewport()->update();
 }
 
 void LogPane::clearLog()
 {
     lines_.clear();
     chars_ = 0;
-    QTextEdit::clear();
+    widest_ = 0;
+    anchor_ = caret_ = {};
+    updateScrollBars(true);
+    viewport()->update();
 }
 
 void LogPane::setLines(const QList<LogLine>& lines)
@@ -58,6 +67,210 @@ void LogPane::setLines(const QList<LogLine>& lines)
     clearLog();
     for (const LogLine& l : lines)
         appendLine(l.color, l.text);
+}
+
+QString LogPane::toPlainText() const
+{
+    QStringList texts;
+    texts.reserve(lines_.size());
+    for (const LogLine& l : lines_)
+        texts << l.text;
+    return texts.join(QLatin1Char('\n'));
+}
+
+QString LogPane::selectedText() const
+{
+    const Place from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
+    if (from == to)
+        return {};
+    QStringList parts;
+    for (qsizetype i = from.line; i <= to.line && i < lines_.size(); ++i) {
+        const QString& text = lines_[i].text;
+        const qsizetype start = i == from.line ? from.column : 0;
+        const qsizetype end = i == to.line ? to.column : text.size();
+        parts << text.mid(start, end - start);
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+void LogPane::selectAll()
+{
+    anchor_ = {};
+    caret_ = lines_.isEmpty() ? Place{} : Place{lines_.size() - 1, lines_.back().text.size()};
+    viewport()->update();
+}
+
+void LogPane::copy() const
+{
+    if (hasSelection())
+        QApplication::clipboard()->setText(selectedText());
+}
+
+int LogPane::firstVisibleLine() const
+{
+    return verticalScrollBar()->value();
+}
+int LogPane::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int LogPane::lineHeight() const
+{
+    return std::max(1, fontMetrics().lineSpacing());
+}
+
+int LogPane::visibleLineCount() const
+{
+    return std::max(1, (viewport()->height() - 2 * kMargin) / lineHeight());
+}
+
+void LogPane::updateScrollBars(bool showEnd)
+{
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    const bool wasAtEnd = v->value() == v->maximum();
+    const int visible = visibleLineCount();
+    v->setRange(0, std::max(0, static_cast<int>(std::min<qsizetype>(lines_.size() - visible, INT_MAX))));
+    v->setPageStep(visible);
+    h->setRange(0, std::max(0, widest_ + 2 * kMargin - viewport()->width()));
+    h->setPageStep(std::max(1, viewport()->width()));
+    if (showEnd) {
+        v->setValue(v->maximum());
+        h->setValue(h->minimum());
+    } else if (wasAtEnd) {
+        v->setValue(v->maximum()); // a resized pane still shows its last line
+    }
+}
+
+void LogPane::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars(false);
+}
+
+void LogPane::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    widest_ = 0;
+    for (const LogLine& l : lines_)
+        widest_ = std::max(widest_, fontMetrics().horizontalAdvance(l.text));
+    updateScrollBars(false);
+}
+
+int LogPane::columnX(const QString& text, qsizetype column) const
+{
+    return fontMetrics().horizontalAdvance(text.left(column));
+}
+
+void LogPane::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const int height = lineHeight();
+    const int ascent = fontMetrics().ascent();
+    const int x = kMargin - horizontalOffset();
+    int y = kMargin;
+    for (qsizetype i = firstVisibleLine(); i < lines_.size() && y < area.bottom() + 1; ++i, y += height) {
+        if (y + height <= area.top())
+            continue;
+        painter.setPen(colorFromBgr(lines_[i].color));
+        painter.drawText(x, y + ascent, lines_[i].text);
+        if (hasSelection())
+            paintSelection(painter, i, x, y);
+    }
+}
+
+void LogPane::paintSelection(QPainter& painter, qsizetype line, int x, int y) const
+{
+    const Place from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
+    if (line < from.line || line > to.line)
+        return;
+    const QString& text = lines_[line].text;
+    const int left = x + (line == from.line ? columnX(text, from.column) : 0);
+    // A selected line end shows as a blank's width, as in a text pane.
+    const int right =
+        x + (line == to.line ? columnX(text, to.column)
+                             : columnX(text, text.size()) + fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    if (right <= left)
+        return;
+    const QRect band(left, y, right - left, lineHeight());
+    painter.save();
+    painter.fillRect(band, palette().brush(QPalette::Highlight));
+    painter.setClipRect(band);
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(x, y + fontMetrics().ascent(), text);
+    painter.restore();
+}
+
+LogPane::Place LogPane::placeAt(const QPoint& pos) const
+{
+    if (lines_.isEmpty())
+        return {};
+    const qsizetype row = firstVisibleLine() + std::max(0, pos.y() - kMargin) / lineHeight();
+    const qsizetype line = std::clamp<qsizetype>(row, 0, lines_.size() - 1);
+    const QString& text = lines_[line].text;
+    const int x = pos.x() - kMargin + horizontalOffset();
+    // The column whose left edge is nearest: the widths only grow along the line.
+    qsizetype low = 0, high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (columnX(text, mid) <= x)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low < text.size() && x - columnX(text, low) > columnX(text, low + 1) - x)
+        ++low;
+    return {line, low};
+}
+
+void LogPane::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    caret_ = placeAt(event->position().toPoint());
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        anchor_ = caret_;
+    selecting_ = true;
+    viewport()->update();
+}
+
+void LogPane::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selecting_) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    caret_ = placeAt(event->position().toPoint());
+    viewport()->update();
+}
+
+void LogPane::mouseReleaseEvent(QMouseEvent* event)
+{
+    selecting_ = false;
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void LogPane::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+    } else if (event->key() == Qt::Key_Home) {
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    } else if (event->key() == Qt::Key_End) {
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        horizontalScrollBar()->setValue(0);
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 } // namespace orv

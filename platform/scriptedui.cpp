@@ -48,7 +48,11 @@ void ScriptedUserInterface::processEvents()
 }
 
 void ScriptedUserInterface::pause(int milliseconds) { pauses << milliseconds; }
-void ScriptedUserInterface::openDocument(const QString& path) { openedDocuments << path; }
+bool ScriptedUserInterface::openDocument(const QString& path)
+{
+    openedDocuments << path;
+    return !unopenableDocuments.contains(path);
+}
 void ScriptedUserInterface::startProgram(const QString& path) { startedPrograms << path; }
 void ScriptedUserInterface::endProgram() { ++endProgramCalls; }
 

@@ -29,7 +29,9 @@ public:
     QStringList messages;
     QStringList errors;
     QList<int> pauses;
-    QStringList openedDocuments;
+    QStringList openedDocuments;   // every document asked for, opened or not
+    // Documents the desktop cannot open (no handler for their type).
+    QStringList unopenableDocuments;
     QStringList startedPrograms;
     QList<FileDialogSpec> dialogs;
     int processEventsCalls = 0;
@@ -43,7 +45,7 @@ public:
     void showModal(QWidget* window) override;
     void processEvents() override;
     void pause(int milliseconds) override;
-    void openDocument(const QString& path) override;
+    bool openDocument(const QString& path) override;
     void startProgram(const QString& path) override;
     void endProgram() override;
 };

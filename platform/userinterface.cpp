@@ -20,20 +20,17 @@ UserInterface* g_current = nullptr;
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
 
-// One file name, or empty when the user cancels. Replacing a file is the
-// tools' own rule, so the save dialog asks nothing.
-QString runFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode)
+// The chosen names, or none when the user cancels.
+QStringList runFileDialog(const FileDialogSpec& spec, FileDialogKind kind)
 {
-    QFileDialog dialog(activeParent(), spec.title, QString(), qtFilter(spec.filter));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!spec.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(spec.defaultExt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    QFileDialog dialog(activeParent());
+    setUpFileDialog(dialog, spec, kind);
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles();
 }
+
+QString firstOf(const QStringList& names) { return names.isEmpty() ? QString() : names.first(); }
 
 } // namespace
 
@@ -50,11 +47,28 @@ QString qtFilter(const QString& pairs)
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+void setUpFileDialog(QFileDialog& dialog, const FileDialogSpec& spec, FileDialogKind kind)
+{
+    dialog.setWindowTitle(spec.title);
+    dialog.setNameFilters(qtFilter(spec.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    // The descriptions already name their patterns, as "All files ( *.* )".
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // A typed name that does not exist comes back too: the tools answer it themselves.
+    dialog.setFileMode(kind == FileDialogKind::OpenMany ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    // Replacing a file is the tools' own rule, so the save dialog asks nothing.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!spec.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(spec.defaultExt);
 }
 
 void QtUserInterface::message(const QString& text)
@@ -71,18 +85,17 @@ void QtUserInterface::errorBox(const QString& text)
 
 QStringList QtUserInterface::openFiles(const FileDialogSpec& spec)
 {
-    return QFileDialog::getOpenFileNames(activeParent(), spec.title, QString(), qtFilter(spec.filter));
+    return runFileDialog(spec, FileDialogKind::OpenMany);
 }
 
 QString QtUserInterface::openFile(const FileDialogSpec& spec)
 {
-    // A typed name that does not exist comes back too: the tools answer it themselves.
-    return runFileDialog(spec, QFileDialog::AcceptOpen);
+    return firstOf(runFileDialog(spec, FileDialogKind::OpenOne));
 }
 
 QString QtUserInterface::saveFile(const FileDialogSpec& spec)
 {
-    return runFileDialog(spec, QFileDialog::AcceptSave);
+    return firstOf(runFileDialog(spec, FileDialogKind::Save));
 }
 
 void QtUserInterface::showModal(QWidget* window)
@@ -101,9 +114,9 @@ void QtUserInterface::processEvents() { QApplication::processEvents(); }
 
 void QtUserInterface::pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
-void QtUserInterface::openDocument(const QString& path)
+bool QtUserInterface::openDocument(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void QtUserInterface::startProgram(const QString& path)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace orv {
@@ -36,8 +37,8 @@ public:
     // Lets pending window messages through.
     virtual void processEvents() = 0;
     virtual void pause(int milliseconds) = 0;
-    // With the desktop's default handler; the outcome is not reported.
-    virtual void openDocument(const QString& path) = 0;
+    // With the desktop's default handler; false when nothing could open it.
+    virtual bool openDocument(const QString& path) = 0;
     // A separate process, no arguments; the outcome is not reported.
     virtual void startProgram(const QString& path) = 0;
     // Ends the program at once, without the main window's close step.
@@ -48,8 +49,14 @@ UserInterface& ui();
 // Installs another implementation (tests); nullptr restores the Qt one.
 void setUserInterface(UserInterface* ui);
 
-// "Description|*.a;*.b|All|*.*" in Qt's form "Description (*.a *.b);;All (*.*)".
+// "Description|*.a;*.b|All|*.*" in Qt's form "Description (*.a *.b);;All (*)".
+// "*.*" means every file, also a name without a dot, as users of the
+// program's home desktop know it.
 QString qtFilter(const QString& pairs);
+
+enum class FileDialogKind { OpenOne, OpenMany, Save };
+// The one way a file dialog of either program is set up from its spec.
+void setUpFileDialog(QFileDialog& dialog, const FileDialogSpec& spec, FileDialogKind kind);
 
 class QtUserInterface : public UserInterface {
 public:
@@ -61,7 +68,7 @@ public:
     void showModal(QWidget* window) override;
     void processEvents() override;
     void pause(int milliseconds) override;
-    void openDocument(const QString& path) override;
+    bool openDocument(const QString& path) override;
     void startProgram(const QString& path) override;
     void endProgram() override;
 };

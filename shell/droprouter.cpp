@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QVariant>
 #include <QWidget>
 
 namespace orv {
@@ -58,11 +59,25 @@ bool DropRouter::eventFilter(QObject* watched, QEvent* event)
     const auto* move = static_cast<QMouseEvent*>(event);
     if (widget->childAt(move->position().toPoint()))
         return false;
-    const int target = widget->property(kTargetProperty).toInt();
-    ClearDropTargets();
-    if (target >= 0)
-        flags_[static_cast<std::size_t>(target)] = true;
+    pointerOver(widget);
     return false;
+}
+
+void DropRouter::pointerOver(const QWidget* control)
+{
+    const QVariant target = control ? control->property(kTargetProperty) : QVariant();
+    if (!target.isValid())
+        return;
+    ClearDropTargets();
+    if (target.toInt() >= 0)
+        flags_[static_cast<std::size_t>(target.toInt())] = true;
+}
+
+void DropRouter::dragMovedOver(QWidget* window, const QPoint& pos)
+{
+    // The control the mouse would be over: the deepest one, as for a move.
+    QWidget* under = window->childAt(pos);
+    pointerOver(under ? under : window);
 }
 
 } // namespace orv

@@ -10,6 +10,7 @@
 #include <array>
 
 class QListWidget;
+class QPoint;
 class QWidget;
 
 namespace orv {
@@ -27,6 +28,13 @@ public:
     void registerClearer(QWidget* control);
 
     void ClearDropTargets();
+    // What a mouse move over `control` does: a list sets its mark, a clearing
+    // control clears the marks, any other control leaves them.
+    void pointerOver(const QWidget* control);
+    // A drag moving over `window` at `pos` moves over the control under it: a
+    // drag from another program carries no mouse moves, so without this a
+    // drop on a window the mouse never crossed would find no list.
+    void dragMovedOver(QWidget* window, const QPoint& pos);
     bool isMarked(Target target) const { return flags_[target]; }
     // Appends the paths to every marked list; the marks stay as they are.
     void drop(const QStringList& paths);

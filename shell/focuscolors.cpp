@@ -15,8 +15,12 @@ void paint(QWidget* box, unsigned int bgr)
 {
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, colorFromBgr(bgr));
+    auto* combo = qobject_cast<QComboBox*>(box);
+    // A drop-down list without an edit is painted as a button face.
+    if (combo && !combo->isEditable())
+        pal.setColor(QPalette::Button, colorFromBgr(bgr));
     box->setPalette(pal);
-    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+    if (combo && combo->lineEdit())
         combo->lineEdit()->setPalette(pal);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/launcher.h"
 
 #include "platform/appdir.h"
+#include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "platform/guard.h"
 #include "platform/text.h"
@@ -81,15 +82,17 @@ void BTNACTIONHELPClick()
     // A page already there may be the user's own edit: it stays.
     for (const char* name : kHelpPages) {
         const QString path = programFile(QString::fromLatin1(name));
-        if (!QFile::exists(path))
+        if (!io::fileExists(toPath(path)))
             io::writeFileAtomic(toPath(path), bytesOf(embeddedHelpPage(name)));
     }
     ui().pause(500);
     ui().message(rt("MS55"));
+    // A desktop without a handler for web pages must not leave the user
+    // waiting for pages that never come.
     for (const char* name : kHelpOpenOrder) {
         const QString path = programFile(QString::fromLatin1(name));
-        if (QFile::exists(path))
-            ui().openDocument(path);
+        if (io::fileExists(toPath(path)) && !ui().openDocument(path))
+            ui().errorBox(fromStd(cannotOpenText(toPath(path))));
     }
 }
 
@@ -97,7 +100,7 @@ void BTNactionExtractCSClick()
 {
     const QString path = fixerProgramPath();
     // An existing copy is started as it is, even when it is older.
-    if (!QFile::exists(path)) {
+    if (!io::fileExists(toPath(path))) {
         io::writeFileAtomic(toPath(path), bytesOf(embeddedFixer()));
         namespace fs = std::filesystem;
         std::error_code ignored;

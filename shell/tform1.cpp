@@ -15,6 +15,7 @@
 #include "shell/languagefile.h"
 #include "shell/mainstate.h"
 #include "shell/pictures.h"
+#include "shell/tabrow.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -22,7 +23,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +44,8 @@ const char* const kMdFilterDialogs[] = {"Openjoin", "OpenDiv1", "OpenDivhilo", "
                                         "OpenAPINS8", "OpenAPINS16"};
 const char* const kLogPanes[] = {"LOGFILLRE", "LOGSWAPRE", "LOGJOINRE", "LOGSEGRE", "LOGCSRE", "LOGSmartRE"};
 constexpr qsizetype kLogTextLimit = 0xFFFFFF;
+// Room the page control's frame and the tab bar's offset take from the row.
+constexpr int kTabRowSlack = 4;
 
 QLabel* makePanel(QWidget* parent, const QString& name)
 {
@@ -51,6 +53,23 @@ QLabel* makePanel(QWidget* parent, const QString& name)
     panel->setObjectName(name);
     return panel;
 }
+
+// A strip of a given height that gives way in a shorter window, instead of
+// running on under the panels below it.
+class HeightStrip : public QLabel {
+public:
+    HeightStrip(QWidget* parent, const QString& name, int height) : QLabel(parent), height_(height)
+    {
+        setObjectName(name);
+        setFixedWidth(1);
+        setMaximumHeight(height);
+    }
+    QSize sizeHint() const override { return {1, height_}; }
+    QSize minimumSizeHint() const override { return {1, 0}; }
+
+private:
+    int height_;
+};
 
 } // namespace
 
@@ -66,6 +85,7 @@ TForm1::TForm1(const PageBuilder& buildPages, QWidget* parent) : QMainWindow(par
     for (QWidget* w : findChildren<QWidget*>())
         w->setAcceptDrops(false);
     applyLayoutCaptions(this);
+    fitTopTabs();
     FormCreate();
 }
 
@@ -115,9 +135,7 @@ void TForm1::buildFrame()
     pagecontrol_ = new QTabWidget(central);
     pagecontrol_->setObjectName(QStringLiteral("Pagecontrol"));
     row->addWidget(pagecontrol_);
-    QLabel* altura = makePanel(central, QStringLiteral("ALTURA"));
-    altura->setFixedSize(1, 545);
-    row->addWidget(altura, 0, Qt::AlignTop);
+    row->addWidget(new HeightStrip(central, QStringLiteral("ALTURA"), 545), 0, Qt::AlignTop);
     column->addLayout(row, 1);
 
     auto* panel2 = new QFrame(central);
@@ -126,7 +144,7 @@ void TForm1::buildFrame()
     panel2->setFrameShadow(QFrame::Sunken);
     panel2->setFixedHeight(21);
     auto* gaugeRow = new QHBoxLayout(panel2);
-    gaugeRow->setContentsMargins(1, 1, 1, 1);
+    gaugeRow->setContentsMargins(0, 0, 0, 0);
     gauge1_ = new Gauge(panel2);
     gauge1_->setObjectName(QStringLiteral("Gauge1"));
     gauge1_->setBarColor(0xB64F0A);
@@ -208,6 +226,13 @@ void TForm1::buildSmallTabs()
     connect(button, &QPushButton::clicked, this, [this] { runGuarded([this] { BTNLangClick(); }); });
 }
 
+void TForm1::fitTopTabs()
+{
+    // Every width the window may take leaves the whole row in view.
+    const QWidget* altura = control<QWidget>(QStringLiteral("ALTURA"));
+    fitTabRow(pagecontrol_, minimumWidth() - altura->width() - kTabRowSlack);
+}
+
 void TForm1::setDialogFilters()
 {
     for (const char* name : kMdFilterDialogs)
@@ -236,7 +261,7 @@ void TForm1::FormCreate()
 
     const QString iniPath = languageFilePath();
     bool ok = true;
-    if (!QFile::exists(iniPath)) {
+    if (!io::fileExists(toPath(iniPath))) {
         // A read-only program folder: say so and open without a language file.
         ok = runGuarded([&] { WriteDefaultLanguageFile(iniPath); });
         if (ok) {
@@ -244,7 +269,7 @@ void TForm1::FormCreate()
             processPendingMessages();
         }
     }
-    if (ok && QFile::exists(iniPath))
+    if (ok && io::fileExists(toPath(iniPath)))
         readLanguage();
 
     setDialogFilters();
@@ -265,6 +290,7 @@ void TForm1::readLanguage()
     if (values.welcome)
         ui().message(lt("MS61"));
     applyLanguageCaptions(this, language().table);
+    fitTopTabs();
     language().copyTableToRuntime();
     state().mdRomFilter = mdRomFilterFor(rt("MS09"));
     state().smsRomFilter = smsRomFilterFor(rt("MS09"));
@@ -296,8 +322,18 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (!event->mimeData()->hasUrls())
+        return;
+    dropRouter_->dragMovedOver(this, event->position().toPoint());
+    event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    dropRouter_->dragMovedOver(this, event->position().toPoint());
+    event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)
@@ -319,7 +355,7 @@ void TForm1::WMDropFiles(const QStringList& paths)
 void TForm1::FormClose()
 {
     const QString iniPath = languageFilePath();
-    if (!QFile::exists(iniPath))
+    if (!io::fileExists(toPath(iniPath)))
         return;
     runGuarded([&] {
         IniFile ini = IniFile::load(iniPath);
@@ -338,7 +374,7 @@ void TForm1::BTNLangClick()
     const QString chosen = openIdiom_->openFile();
     if (chosen.isEmpty())
         return;
-    if (!QFile::exists(chosen)) {
+    if (!io::fileExists(toPath(chosen))) {
         ui().message(rt("MS44"));
         return;
     }

@@ -51,6 +51,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -60,6 +61,7 @@ private:
     void buildAboutTab();
     void buildSmallTabs();
     void setDialogFilters();
+    void fitTopTabs();
     void readLanguage();
 
     QTabWidget* pagecontrol_ = nullptr;

@@ -613,8 +613,7 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
     source.requireIntact();   // the source shrank under the run
     ticker.finish(imageBytes);
     result.imageSize = image.written();
-    image.commit();
-    writeMapText(result.mapPath, addressMapLines(request, displayPath(result.imagePath)));
+    commitImageWithMap(image, result.mapPath, addressMapLines(request, displayPath(result.imagePath)));
     return result;
 }
 

@@ -209,9 +209,9 @@ PinRunResult permuteDataLines(const DataRequest& request, const ProgressFn& prog
     }
     ticker.finish(total);
 
-    writeMapText(result.mapPath, dataMapLines(request.width, request.pins, displayPath(result.imagePath), request.dateText));
     result.imageSize = image.written();
-    image.commit();
+    commitImageWithMap(image, result.mapPath,
+                       dataMapLines(request.width, request.pins, displayPath(result.imagePath), request.dateText));
     return result;
 }
 

@@ -53,6 +53,19 @@ void writeMapText(const std::filesystem::path& target, const std::vector<std::st
     io::writeFileAtomic(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+void commitImageWithMap(io::AtomicOutput& image, const std::filesystem::path& mapPath,
+                        const std::vector<std::string>& lines)
+{
+    writeMapText(mapPath, lines);
+    try {
+        image.commit();
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(mapPath, ec);
+        throw;
+    }
+}
+
 PinRunResult namedRunResult(const std::filesystem::path& source, std::string_view tag, std::string_view mapSuffix)
 {
     PinRunResult result;

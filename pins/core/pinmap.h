@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace orv::io {
+class AtomicOutput;
+}
+
 namespace orv::pins {
 
 enum class PinRunOutcome {
@@ -60,5 +64,11 @@ std::string pinLine(std::string_view prefix, int number);
 // Writes the lines, each followed by CR LF, atomically; the lines are
 // Windows-1252 bytes already.
 void writeMapText(const std::filesystem::path& target, const std::vector<std::string>& lines);
+
+// Writes the map text and then puts the image in place. When the image cannot
+// be put in place the new map text is removed again, so a failed run leaves
+// neither beside the source.
+void commitImageWithMap(io::AtomicOutput& image, const std::filesystem::path& mapPath,
+                        const std::vector<std::string>& lines);
 
 } // namespace orv::pins

@@ -37,19 +37,23 @@ inline void putHex2(std::uint8_t* out, std::uint8_t value)
     std::memcpy(out, &kHexPairs[2 * value], 2);
 }
 
-// The report's bytes collect in one buffer that goes to the file when full.
+// The report's bytes collect in one buffer that goes to the file, or to the
+// report in memory, when full, and in memory also before each progress call.
 class ReportWriter {
 public:
     explicit ReportWriter(const fs::path& target) : out_(target), buffer_(io::kStreamBufferSize) {}
+    explicit ReportWriter(Report& report) : report_(&report), buffer_(64 * 1024) { report.clear(); }
 
-    // Room for `n` more bytes; returns where they go.
-    std::uint8_t* reserve(std::size_t n)
+    // Room for `n` more bytes of a new line; returns where they go.
+    std::uint8_t* startLine(std::size_t n)
     {
         if (used_ + n > buffer_.size()) {
             flush();
             if (n > buffer_.size())
                 buffer_.resize(n);
         }
+        if (report_)
+            report_->lineStarts.push_back(flushed_ + used_);
         return buffer_.data() + used_;
     }
     void commitBytes(std::size_t n) { used_ += n; }
@@ -57,29 +61,44 @@ public:
     // One line of Windows-1252 text (already converted) and its CR LF.
     void line(std::string_view text)
     {
-        std::uint8_t* p = reserve(text.size() + 2);
+        std::uint8_t* p = startLine(text.size() + 2);
         std::memcpy(p, text.data(), text.size());
         p[text.size()] = '\r';
         p[text.size() + 1] = '\n';
         commitBytes(text.size() + 2);
     }
 
+    // Makes the lines so far visible in the report in memory.
+    void publish()
+    {
+        if (report_)
+            flush();
+    }
+
     void flush()
     {
-        if (used_ > 0)
-            out_.write(std::span<const std::uint8_t>(buffer_.data(), used_));
+        if (used_ > 0) {
+            if (report_)
+                report_->bytes.insert(report_->bytes.end(), buffer_.begin(), buffer_.begin() + used_);
+            else
+                out_.write(std::span<const std::uint8_t>(buffer_.data(), used_));
+        }
+        flushed_ += used_;
         used_ = 0;
     }
     void commit()
     {
         flush();
-        out_.commit();
+        if (!report_)
+            out_.commit();
     }
 
 private:
+    Report* report_ = nullptr;
     io::AtomicOutput out_;
     std::vector<std::uint8_t> buffer_;
     std::size_t used_ = 0;
+    std::uint64_t flushed_ = 0;
 };
 
 // The pieces that the mode chooses (cp1252).
@@ -111,7 +130,7 @@ public:
 
     void add(std::uint64_t offset, std::uint8_t a, std::uint8_t b)
     {
-        std::uint8_t* p = writer_.reserve(kLongestOffset + tail_.size());
+        std::uint8_t* p = writer_.startLine(kLongestOffset + tail_.size());
         std::size_t n;
         if (offset <= 0xFFFFFFFFu) {
             putHex2(p, static_cast<std::uint8_t>(offset >> 24));
@@ -205,47 +224,55 @@ const std::string& typeText(const fs::path& path, const ReportTexts& texts)
     return texts.typeUnknown;
 }
 
-} // namespace
-
-CompareResult compareRoms(const fs::path& rom1, const fs::path& rom2, const fs::path& report,
-                          const ReportTexts& texts, const ReportFormat& format, const ProgressFn& progress)
-{
+// The checks in the tool's order; opens both images when they pass.
+struct Opened {
     CompareResult result;
+    io::InputFile in1, in2;
+    bool ok() const { return result.outcome == CompareOutcome::Done; }
+};
+
+Opened openBoth(const fs::path& rom1, const fs::path& rom2)
+{
+    Opened o;
+    CompareResult& result = o.result;
     if (rom1.native() == rom2.native()) {
         result.outcome = CompareOutcome::SamePath;
-        return result;
+        return o;
     }
     if (!io::fileExists(rom1)) {
         result.outcome = CompareOutcome::Rom1Missing;
-        return result;
+        return o;
     }
     if (!io::fileExists(rom2)) {
         result.outcome = CompareOutcome::Rom2Missing;
-        return result;
+        return o;
     }
-    io::InputFile in1(rom1);
-    io::InputFile in2(rom2);
-    result.size1 = in1.size();
-    result.size2 = in2.size();
+    o.in1 = io::InputFile(rom1);
+    o.in2 = io::InputFile(rom2);
+    result.size1 = o.in1.size();
+    result.size2 = o.in2.size();
     if (result.size1 == 0) {
         result.outcome = CompareOutcome::Rom1Empty;
-        return result;
+        return o;
     }
     if (result.size2 == 0) {
         result.outcome = CompareOutcome::Rom2Empty;
-        return result;
+        return o;
     }
-    const fs::path roms[] = {rom1, rom2};
-    if (io::outputIsOneOf(report, roms)) {
-        result.outcome = CompareOutcome::ReportIsRom;
-        return result;
-    }
+    return o;
+}
+
+CompareResult run(const fs::path& rom1, const fs::path& rom2, Opened& o, ReportWriter& writer,
+                  const ReportTexts& texts, const ReportFormat& format, const ProgressFn& progress)
+{
+    CompareResult& result = o.result;
+    io::InputFile& in1 = o.in1;
+    io::InputFile& in2 = o.in2;
 
     const Parts parts = partsFor(format);
     const std::string romType = cp1252::fromUtf8(texts.romType);
     const std::string differencesTitle = cp1252::fromUtf8(texts.differences);
 
-    ReportWriter writer(report);
     writer.line(nameLine("ROM 1: ", rom1, result.size1, parts.sep));
     writer.line(nameLine("ROM 2: ", rom2, result.size2, parts.sep));
     writer.line(romType + " ROM1: " + cp1252::fromUtf8(typeText(rom1, texts)));
@@ -278,6 +305,7 @@ CompareResult compareRoms(const fs::path& rom1, const fs::path& rom2, const fs::
             const std::size_t len = std::min(kProgressStep, n - at);
             scanDifferences(buf1.data() + at, buf2.data() + at, len, result.compared, onDiff);
             result.compared += len;
+            writer.publish();
             if (!ticker.tick(result.compared)) {
                 result.outcome = CompareOutcome::Stopped;
                 writer.commit();
@@ -300,6 +328,46 @@ CompareResult compareRoms(const fs::path& rom1, const fs::path& rom2, const fs::
     ticker.finish(gaugeMax);
     result.outcome = CompareOutcome::Done;
     return result;
+}
+
+} // namespace
+
+std::string_view Report::line(std::size_t i) const
+{
+    const std::uint64_t start = lineStarts[i];
+    const std::uint64_t end = (i + 1 < lineStarts.size() ? lineStarts[i + 1] : bytes.size()) - 2;
+    return {reinterpret_cast<const char*>(bytes.data()) + start, static_cast<std::size_t>(end - start)};
+}
+
+void Report::clear()
+{
+    bytes.clear();
+    lineStarts.clear();
+}
+
+CompareResult compareRoms(const fs::path& rom1, const fs::path& rom2, const fs::path& report,
+                          const ReportTexts& texts, const ReportFormat& format, const ProgressFn& progress)
+{
+    Opened o = openBoth(rom1, rom2);
+    if (!o.ok())
+        return o.result;
+    const fs::path roms[] = {rom1, rom2};
+    if (io::outputIsOneOf(report, roms)) {
+        o.result.outcome = CompareOutcome::ReportIsRom;
+        return o.result;
+    }
+    ReportWriter writer(report);
+    return run(rom1, rom2, o, writer, texts, format, progress);
+}
+
+CompareResult compareRoms(const fs::path& rom1, const fs::path& rom2, Report& report, const ReportTexts& texts,
+                          const ReportFormat& format, const ProgressFn& progress)
+{
+    Opened o = openBoth(rom1, rom2);
+    if (!o.ok())
+        return o.result;
+    ReportWriter writer(report);
+    return run(rom1, rom2, o, writer, texts, format, progress);
 }
 
 } // namespace orv::compare

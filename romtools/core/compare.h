@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orv::compare {
 
@@ -49,6 +52,19 @@ struct CompareResult {
     std::uint64_t differences = 0;   // difference lines written
 };
 
+// A report held in memory, for a view that draws only the lines it shows: the
+// bytes the report file holds (Windows-1252, CR LF after every line) and where
+// each line starts in them.
+struct Report {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint64_t> lineStarts;
+
+    std::size_t lineCount() const { return lineStarts.size(); }
+    // Line i without its CR LF.
+    std::string_view line(std::size_t i) const;
+    void clear();
+};
+
 // Compares rom1 with rom2 over their common length and writes the whole report
 // to `report` (replaced atomically; on a refusal it is not touched). The checks
 // run in the tool's order: same path text, ROM 1 missing, ROM 2 missing, ROM 1
@@ -59,5 +75,10 @@ struct CompareResult {
 CompareResult compareRoms(const std::filesystem::path& rom1, const std::filesystem::path& rom2,
                           const std::filesystem::path& report, const ReportTexts& texts,
                           const ReportFormat& format, const ProgressFn& progress = {});
+// The same into memory: `report` is replaced once the checks have passed (a
+// refusal leaves it as it was) and holds, at every call of `progress`, the
+// whole lines written so far.
+CompareResult compareRoms(const std::filesystem::path& rom1, const std::filesystem::path& rom2, Report& report,
+                          const ReportTexts& texts, const ReportFormat& format, const ProgressFn& progress = {});
 
 } // namespace orv::compare

@@ -127,6 +127,11 @@ JoinResult joinFiles(const std::vector<fs::path>& items, const fs::path& output,
         }
         result.items.push_back(JoinItemOutcome::Joined);
     }
+    // An empty output would look like a join that worked.
+    if (std::find(result.items.begin(), result.items.end(), JoinItemOutcome::Joined) == result.items.end()) {
+        result.outcome = JoinOutcome::NothingJoined;
+        return result;
+    }
     out.commit();
     ticker.finish(done);
     result.written = done;

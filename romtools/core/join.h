@@ -62,6 +62,7 @@ enum class JoinOutcome {
     OutputExists,  // as JoinStart
     OutputIsInput, // as JoinStart
     Stopped,       // the progress callback asked to stop; nothing written
+    NothingJoined, // every item was Missing: no output is left (an existing one stays)
 };
 
 struct JoinResult {

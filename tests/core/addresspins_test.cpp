@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "pins/core/addresspins.h"
 #include "platform/core/fileio.h"
@@ -14,6 +15,8 @@ using namespace orv::pins;
 using orv::test::Bytes;
 
 namespace {
+
+using orv::test::PrintTo;
 
 std::vector<int> identityPins(AddressWidth width, int sizeIndex)
 {

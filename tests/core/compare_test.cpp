@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "romtools/core/compare.h"
 
@@ -10,6 +11,8 @@ using orv::test::Bytes;
 namespace fs = std::filesystem;
 
 namespace {
+
+using orv::test::PrintTo;
 
 compare::ReportTexts englishTexts()
 {
@@ -56,6 +59,17 @@ TEST_P(CompareReportTest, WritesTheReportByteForByte)
     EXPECT_EQ(readText(dir / "report.txt"), c.expected);
     EXPECT_EQ(test::readBytes(dir / "a.bin"), c.rom1);
     EXPECT_EQ(test::readBytes(dir / "b.bin"), c.rom2);
+
+    // In memory: the same bytes, and each line found where it starts.
+    compare::Report report;
+    report.bytes = {'o', 'l', 'd'};
+    const auto m = compare::compareRoms(dir / "a.bin", dir / "b.bin", report, englishTexts(), {c.csv, c.separator});
+    EXPECT_EQ(m.outcome, compare::CompareOutcome::Done);
+    EXPECT_EQ(std::string(report.bytes.begin(), report.bytes.end()), c.expected);
+    std::string joined;
+    for (std::size_t i = 0; i < report.lineCount(); ++i)
+        joined += std::string(report.line(i)) + "\r\n";
+    EXPECT_EQ(joined, c.expected);
 }
 
 const std::string kHead = crlf({"ROM Type: ROM1: Unknown", "ROM Type: ROM2: Unknown",
@@ -117,6 +131,12 @@ TEST_P(CompareRefusalTest, RefusesInTheToolsOrderAndLeavesTheReport)
     const auto r = compare::compareRoms(dir / "a.bin", second, dir / "report.txt", englishTexts(), {});
     EXPECT_EQ(r.outcome, c.expected);
     EXPECT_EQ(readText(dir / "report.txt"), "old");
+    compare::Report report;
+    report.bytes = {'o', 'l', 'd', '\r', '\n'};
+    report.lineStarts = {0};
+    EXPECT_EQ(compare::compareRoms(dir / "a.bin", second, report, englishTexts(), {}).outcome, c.expected);
+    EXPECT_EQ(report.lineCount(), 1u);
+    EXPECT_EQ(report.line(0), "old");
     EXPECT_EQ(dir.list(), (c.rom1Exists && c.rom2Exists   ? std::vector<std::string>{"a.bin", "b.bin", "report.txt"}
                            : c.rom1Exists                 ? std::vector<std::string>{"a.bin", "report.txt"}
                            : c.rom2Exists                 ? std::vector<std::string>{"b.bin", "report.txt"}
@@ -245,4 +265,27 @@ TEST(Compare, ProgressTotalIsTheSecondSizeWhenSizesDiffer)
     EXPECT_EQ(r.outcome, compare::CompareOutcome::Done);
     EXPECT_EQ(total, 50000u);
     EXPECT_EQ(done, 50000u);
+}
+
+// At every progress call the report in memory holds whole lines only, and a
+// stop keeps them.
+TEST(Compare, ReportInMemoryGrowsByWholeLinesAndKeepsThemOnStop)
+{
+    test::TempDir dir;
+    test::writeBytes(dir / "a.bin", Bytes(3u << 20, 0));
+    test::writeBytes(dir / "b.bin", Bytes(3u << 20, 7));
+    compare::Report report;
+    std::size_t calls = 0;
+    const auto r = compare::compareRoms(dir / "a.bin", dir / "b.bin", report, englishTexts(), {},
+                                        [&](std::uint64_t done, std::uint64_t) {
+                                            EXPECT_EQ(report.lineCount(), 7 + done);
+                                            EXPECT_EQ(report.line(report.lineCount() - 1).size(), 25u);
+                                            EXPECT_EQ(report.bytes.back(), '\n');
+                                            return ++calls < 5;
+                                        });
+    EXPECT_EQ(r.outcome, compare::CompareOutcome::Stopped);
+    EXPECT_EQ(report.lineCount(), 7 + r.compared);
+    char last[64];
+    std::snprintf(last, sizeof last, "%08llX     00    -   07", static_cast<unsigned long long>(r.compared - 1));
+    EXPECT_EQ(report.line(report.lineCount() - 1), last);
 }

@@ -1,5 +1,7 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "pins/core/datapins.h"
+#include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "platform/core/helpers.h"
 
@@ -15,6 +17,8 @@ using namespace orv::pins;
 using orv::test::Bytes;
 
 namespace {
+
+using orv::test::PrintTo;
 
 std::vector<int> identity16()
 {
@@ -209,6 +213,25 @@ TEST(DataPermutation, StopWritesNothing)
                                 [&](std::uint64_t, std::uint64_t) { return ++calls < 2; });
     EXPECT_EQ(run.result.outcome, PinRunOutcome::Stopped);
     EXPECT_EQ(run.files, std::vector<std::string>{"game.md"});
+}
+
+TEST(DataPermutation, ImageThatCannotBePutInPlaceLeavesNoMap)
+{
+    test::TempDir dir;
+    const auto image = dir / "game ( Swapped D-pins ).bin";
+    DataRequest r;
+    r.source = dir / "game.md";
+    r.pins = identity16();
+    test::writeBytes(r.source, {1, 2, 3, 4});
+    // A folder that takes the image's name during the run: the image cannot be renamed into place.
+    const ProgressFn progress = [&](std::uint64_t, std::uint64_t) {
+        std::filesystem::create_directory(image);
+        return true;
+    };
+    EXPECT_THROW(permuteDataLines(r, progress), PlatformError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "game ( Swapped D-pins ) D-MAP.TXT"));
+    EXPECT_TRUE(std::filesystem::is_directory(image));
+    EXPECT_EQ(test::readBytes(r.source), (Bytes{1, 2, 3, 4}));
 }
 
 TEST(DataMap, LinesOfAnEightBitRun)

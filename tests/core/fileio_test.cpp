@@ -11,12 +11,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string nameOfLength(std::size_t n) { return std::string(n - 4, 'n') + ".bin"; }
+std::string nameOfLength(std::size_t n)
+{
+    return std::string(n - 4, 'n') + ".bin";
+}
 
 struct LongNameCase {
     const char* name;
     std::size_t length;
-    bool replacing;   // the target exists already
+    bool replacing; // the target exists already
 };
 
 class LongNameTest : public ::testing::TestWithParam<LongNameCase> {};
@@ -33,13 +36,11 @@ TEST_P(LongNameTest, EveryValidNameCanBeWritten)
     EXPECT_EQ(dir.list(), std::vector<std::string>{target.filename().string()});
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, LongNameTest, ::testing::Values(
-    LongNameCase{"Short", 8, false},
-    LongNameCase{"Of240", 240, false},
-    LongNameCase{"Of255", 255, false},
-    LongNameCase{"Of250Replacing", 250, true},
-    LongNameCase{"Of255Replacing", 255, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Names, LongNameTest,
+                         ::testing::Values(LongNameCase{"Short", 8, false}, LongNameCase{"Of240", 240, false},
+                                           LongNameCase{"Of255", 255, false}, LongNameCase{"Of250Replacing", 250, true},
+                                           LongNameCase{"Of255Replacing", 255, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(AtomicOutput, NameTooLongForTheFolderIsCannotCreate)
 {
@@ -70,7 +71,7 @@ TEST(AtomicOutput, SwapOfALongNamedSourceWritesItsLongTaggedCopy)
     test::TempDir dir;
     const fs::path source = dir / nameOfLength(234);
     test::writeBytes(source, {1, 2, 3, 4});
-    const auto r = rom::byteSwapFile(source, "( Byte Swapped )", "( X )", 0xFF);   // 234 - 4 + 21 bytes
+    const auto r = rom::byteSwapFile(source, "( Byte Swapped )", "( X )", 0xFF); // 234 - 4 + 21 bytes
     ASSERT_EQ(r.outcome, rom::SwapOutcome::Swapped);
     EXPECT_EQ(r.outputPath.filename().string().size(), 251u);
     EXPECT_EQ(test::readBytes(r.outputPath), (Bytes{2, 1, 4, 3}));

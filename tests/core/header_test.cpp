@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "romtools/core/header.h"
 
@@ -7,6 +8,8 @@ using namespace orv;
 using orv::test::Bytes;
 
 namespace {
+
+using orv::test::PrintTo;
 
 struct ChecksumCase {
     const char* name;

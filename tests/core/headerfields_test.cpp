@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "platform/core/errors.h"
 #include "romtools/core/headerfields.h"
@@ -86,6 +87,8 @@ TEST(HeaderFields, MissingBytesRepeatTheLastByteRead)
     EXPECT_EQ(empty[0], "");
     EXPECT_EQ(empty[8], "00000000");
 }
+
+using orv::test::PrintTo;
 
 struct KindCase {
     const char* name;

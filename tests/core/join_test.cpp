@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "platform/core/errors.h"
 #include "romtools/core/join.h"
@@ -65,6 +66,8 @@ TEST(Join, LargeFilesAndRepeatedItems)
     EXPECT_EQ(lastDone, lastTotal);
     EXPECT_EQ(lastTotal, 2 * a.size() + b.size());
 }
+
+using orv::test::PrintTo;
 
 struct StartCase {
     const char* name;
@@ -161,6 +164,18 @@ TEST(Join, MissingItemIsSkippedAndReported)
     EXPECT_EQ(test::readBytes(dir / "out.bin"), (Bytes{1, 2, 3}));
 }
 
+TEST(Join, NothingToJoinLeavesNoOutputAndAnExistingOneAsItWas)
+{
+    test::TempDir dir;
+    const auto none = rom::joinFiles({dir / "gone1.bin", dir / "gone2.bin"}, dir / "out.bin", false);
+    EXPECT_EQ(none.outcome, rom::JoinOutcome::NothingJoined);
+    EXPECT_TRUE(dir.list().empty());
+    test::writeBytes(dir / "out.bin", {9});
+    const auto kept = rom::joinFiles({dir / "gone1.bin", dir / "gone2.bin"}, dir / "out.bin", true);
+    EXPECT_EQ(kept.outcome, rom::JoinOutcome::NothingJoined);
+    EXPECT_EQ(test::readBytes(dir / "out.bin"), (Bytes{9}));
+}
+
 TEST(Join, StopLeavesNoOutput)
 {
     test::TempDir dir;
@@ -173,6 +188,8 @@ TEST(Join, StopLeavesNoOutput)
 }
 
 namespace {
+
+using orv::test::PrintTo;
 
 struct WarningCase {
     const char* name;

@@ -25,7 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path textPath(const std::string& text) { return fs::path(text); }
+fs::path textPath(const std::string& text)
+{
+    return fs::path(text);
+}
 
 struct SameFileCase {
     const char* name;
@@ -85,71 +88,77 @@ pins::DataRequest dataRequest(const fs::path& source)
     return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SameFileTest, ::testing::Values(
-    SameFileCase{"ByteSwap",
-        [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "SW")); },
-        [](const fs::path& s) { return rom::byteSwapFile(s, "SW", "IN", 0xFF).outcome == rom::SwapOutcome::OutputIsInput; }},
-    SameFileCase{"Fill",
-        [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "FL")); },
-        [](const fs::path& s) { return rom::fillFile(s, 0x20000, 0xFF, "FL").outcome == rom::FillOutcome::OutputIsInput; }},
-    SameFileCase{"ExtractPart",
-        [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "EX")); },
-        [](const fs::path& s) { return rom::extractPart(s, 0, 0x100, "EX").outcome == rom::ExtractOutcome::OutputIsInput; }},
-    SameFileCase{"EqualPartsLastPart",
-        [](const fs::path& s) { return textPath(rom::equalPartName(s.string(), 4)); },
-        [](const fs::path& s) { return rom::splitEqualParts(s, 0x4000).outcome == rom::EqualPartsOutcome::OutputIsInput; }},
-    SameFileCase{"HiLoSplitLo",
-        [](const fs::path& s) { return textPath(rom::loPartName(s.string())); },
-        [](const fs::path& s) { return rom::splitHiLo(s).outcome == rom::HiLoSplitOutcome::OutputIsInput; }},
-    SameFileCase{"HeaderSave",
-        [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "HD")); },
-        [](const fs::path& s) {
-            md::HeaderFieldTexts fields = md::readHeaderView(s).fields;
-            return md::saveEditedHeader(s, fields, "HD").outcome == md::HeaderSaveOutcome::OutputIsSource;
-        }},
-    SameFileCase{"ChecksumCopy",
-        [](const fs::path& s) { return s.parent_path() / "fixed.bin"; },
-        [](const fs::path& s) {
-            return md::copyWithFixedChecksum(s, s.parent_path() / "fixed.bin", true).outcome ==
-                   md::ChecksumCopyOutcome::OutputIsSource;
-        }},
-    SameFileCase{"MasterSystemFix",
-        [](const fs::path& s) { return sms::fixedCopyPath(s); },
-        [](const fs::path& s) {
-            sms::HeaderCheck check;
-            const Bytes stored = test::readBytes(s);
-            check.stored = static_cast<std::uint16_t>(stored[sms::kFixChecksumOffset] | stored[sms::kFixChecksumOffset + 1] << 8);
-            check.computed = static_cast<std::uint16_t>(check.stored + 1);
-            return sms::fixSmsChecksum(s, check).outcome == sms::FixOutcome::OutputIsSource;
-        }},
-    SameFileCase{"CompareReportOverRom2",
-        [](const fs::path& s) { return s.parent_path() / "report.txt"; },
-        [](const fs::path& s) {
-            const fs::path other = s.parent_path() / "report.txt";
-            return compare::compareRoms(s, other, other, {}, {}).outcome == compare::CompareOutcome::ReportIsRom;
-        }},
-    SameFileCase{"SmartSplit",
-        [](const fs::path& s) {
-            return s.parent_path() / "game ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin";
-        },
-        [](const fs::path& s) {
-            smartsplit::Options options;
-            options.kinds[0] = true;
-            options.skipMenuHeader = false;
-            const auto r = smartsplit::runSmartSplit(s, options);
-            return r.hits.size() == 1 && r.hits[0].outcome == smartsplit::HitOutcome::OutputIsInput &&
-                   r.written == 0 && r.failed == 1;
-        }},
-    SameFileCase{"AddressPinsMap",
-        [](const fs::path& s) { return pins::namedRunResult(s, addressRequest(s).tag, " A-MAP.TXT").mapPath; },
-        [](const fs::path& s) {
-            return pins::permuteAddressLines(addressRequest(s)).outcome == pins::PinRunOutcome::OutputIsSource;
-        }},
-    SameFileCase{"DataPinsImage",
-        [](const fs::path& s) { return pins::namedRunResult(s, dataRequest(s).tag, " D-MAP.TXT").imagePath; },
-        [](const fs::path& s) {
-            return pins::permuteDataLines(dataRequest(s)).outcome == pins::PinRunOutcome::OutputIsSource;
-        }}),
+INSTANTIATE_TEST_SUITE_P(
+    Engines, SameFileTest,
+    ::testing::Values(
+        SameFileCase{"ByteSwap", [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "SW")); },
+                     [](const fs::path& s) {
+                         return rom::byteSwapFile(s, "SW", "IN", 0xFF).outcome == rom::SwapOutcome::OutputIsInput;
+                     }},
+        SameFileCase{"Fill", [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "FL")); },
+                     [](const fs::path& s) {
+                         return rom::fillFile(s, 0x20000, 0xFF, "FL").outcome == rom::FillOutcome::OutputIsInput;
+                     }},
+        SameFileCase{"ExtractPart", [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "EX")); },
+                     [](const fs::path& s) {
+                         return rom::extractPart(s, 0, 0x100, "EX").outcome == rom::ExtractOutcome::OutputIsInput;
+                     }},
+        SameFileCase{"EqualPartsLastPart",
+                     [](const fs::path& s) { return textPath(rom::equalPartName(s.string(), 4)); },
+                     [](const fs::path& s) {
+                         return rom::splitEqualParts(s, 0x4000).outcome == rom::EqualPartsOutcome::OutputIsInput;
+                     }},
+        SameFileCase{
+            "HiLoSplitLo", [](const fs::path& s) { return textPath(rom::loPartName(s.string())); },
+            [](const fs::path& s) { return rom::splitHiLo(s).outcome == rom::HiLoSplitOutcome::OutputIsInput; }},
+        SameFileCase{"HeaderSave", [](const fs::path& s) { return textPath(TaggedOutputName(s.string(), "HD")); },
+                     [](const fs::path& s) {
+                         md::HeaderFieldTexts fields = md::readHeaderView(s).fields;
+                         return md::saveEditedHeader(s, fields, "HD").outcome == md::HeaderSaveOutcome::OutputIsSource;
+                     }},
+        SameFileCase{"ChecksumCopy", [](const fs::path& s) { return s.parent_path() / "fixed.bin"; },
+                     [](const fs::path& s) {
+                         return md::copyWithFixedChecksum(s, s.parent_path() / "fixed.bin", true).outcome ==
+                                md::ChecksumCopyOutcome::OutputIsSource;
+                     }},
+        SameFileCase{"MasterSystemFix", [](const fs::path& s) { return sms::fixedCopyPath(s); },
+                     [](const fs::path& s) {
+                         sms::HeaderCheck check;
+                         const Bytes stored = test::readBytes(s);
+                         check.stored = static_cast<std::uint16_t>(stored[sms::kFixChecksumOffset] |
+                                                                   stored[sms::kFixChecksumOffset + 1] << 8);
+                         check.computed = static_cast<std::uint16_t>(check.stored + 1);
+                         return sms::fixSmsChecksum(s, check).outcome == sms::FixOutcome::OutputIsSource;
+                     }},
+        SameFileCase{"CompareReportOverRom2", [](const fs::path& s) { return s.parent_path() / "report.txt"; },
+                     [](const fs::path& s) {
+                         const fs::path other = s.parent_path() / "report.txt";
+                         return compare::compareRoms(s, other, other, {}, {}).outcome ==
+                                compare::CompareOutcome::ReportIsRom;
+                     }},
+        SameFileCase{
+            "SmartSplit",
+            [](const fs::path& s) { return s.parent_path() / "game ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin"; },
+            [](const fs::path& s) {
+                smartsplit::Options options;
+                options.kinds[0] = true;
+                options.skipMenuHeader = false;
+                const auto r = smartsplit::runSmartSplit(s, options);
+                return r.hits.size() == 1 && r.hits[0].outcome == smartsplit::HitOutcome::OutputIsInput &&
+                       r.written == 0 && r.failed == 1;
+            }},
+        SameFileCase{
+            "AddressPinsMap",
+            [](const fs::path& s) { return pins::namedRunResult(s, addressRequest(s).tag, " A-MAP.TXT").mapPath; },
+            [](const fs::path& s) {
+                return pins::permuteAddressLines(addressRequest(s)).outcome == pins::PinRunOutcome::OutputIsSource;
+            }},
+        SameFileCase{
+            "DataPinsImage",
+            [](const fs::path& s) { return pins::namedRunResult(s, dataRequest(s).tag, " D-MAP.TXT").imagePath; },
+            [](const fs::path& s) {
+                return pins::permuteDataLines(dataRequest(s)).outcome == pins::PinRunOutcome::OutputIsSource;
+            }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SameFile, CompareReportOverRom1IsRefused)
@@ -202,5 +211,45 @@ TEST(SameFile, ListedFilesKnowTheFilesFromAnIndexOn)
     EXPECT_FALSE(files.contains(dir / "missing.bin")) << "no file to replace";
     EXPECT_FALSE(files.contains(dir / "b.bin", 3));
 }
+
+} // namespace
+
+namespace {
+
+// A pin run whose map cannot be written commits no image either.
+struct MapFailCase {
+    const char* name;
+    std::function<pins::PinRunResult(const fs::path& source)> run;
+    const char* mapSuffix;
+    std::string tag;
+};
+
+class PinMapFailureTest : public ::testing::TestWithParam<MapFailCase> {};
+
+TEST_P(PinMapFailureTest, CommitsNeither)
+{
+    const auto& c = GetParam();
+    test::TempDir dir;
+    const fs::path source = dir / "game.bin";
+    test::writeBytes(source, test::patternBytes(0x1000));
+    const auto names = pins::namedRunResult(source, c.tag, c.mapSuffix);
+    fs::create_directory(names.mapPath); // the map's name is taken by a folder
+    try {
+        c.run(source);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), cannotCreateText(names.mapPath));
+    }
+    EXPECT_FALSE(fs::exists(names.imagePath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, PinMapFailureTest,
+    ::testing::Values(MapFailCase{"Address",
+                                  [](const fs::path& s) { return pins::permuteAddressLines(addressRequest(s)); },
+                                  " A-MAP.TXT", pins::AddressRequest{}.tag},
+                      MapFailCase{"Data", [](const fs::path& s) { return pins::permuteDataLines(dataRequest(s)); },
+                                  " D-MAP.TXT", pins::DataRequest{}.tag}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -99,32 +99,34 @@ Bytes smartSplitSource()
     return b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ShrinkingSourceTest, ::testing::Values(
-    ShrinkCase{"SmartSplit",
-               [](const fs::path& source, const ProgressFn& progress) {
-                   smartsplit::Options options;
-                   options.kinds[0] = true;
-                   smartsplit::runSmartSplit(source, options, {progress, {}, {}});
-               },
-               smartSplitSource()},
-    ShrinkCase{"ChecksumCopy",
-               [](const fs::path& source, const ProgressFn& progress) {
-                   md::copyWithFixedChecksum(source, source.parent_path() / "fixed.bin", false, progress);
-               },
-               test::imageWithTag(24u << 20)},
-    // Large enough that worker threads still read the source after the first write.
-    ShrinkCase{"AddressPermutationOnWorkers",
-               [](const fs::path& source, const ProgressFn& progress) {
-                   pins::AddressRequest r;
-                   r.source = source;
-                   r.width = pins::AddressWidth::Bits16;
-                   r.sizeIndex = 15;
-                   for (int k = 0; k < pins::addressLines16(15); ++k)
-                       r.pins.push_back(pins::addressLines16(15) - 1 - k);
-                   r.dateText = "01/02/2024";
-                   pins::permuteAddressLines(r, progress);
-               },
-               test::patternBytes(64u << 20)}),
+INSTANTIATE_TEST_SUITE_P(
+    Engines, ShrinkingSourceTest,
+    ::testing::Values(ShrinkCase{"SmartSplit",
+                                 [](const fs::path& source, const ProgressFn& progress) {
+                                     smartsplit::Options options;
+                                     options.kinds[0] = true;
+                                     smartsplit::runSmartSplit(source, options, {progress, {}, {}});
+                                 },
+                                 smartSplitSource()},
+                      ShrinkCase{"ChecksumCopy",
+                                 [](const fs::path& source, const ProgressFn& progress) {
+                                     md::copyWithFixedChecksum(source, source.parent_path() / "fixed.bin", false,
+                                                               progress);
+                                 },
+                                 test::imageWithTag(24u << 20)},
+                      // Large enough that worker threads still read the source after the first write.
+                      ShrinkCase{"AddressPermutationOnWorkers",
+                                 [](const fs::path& source, const ProgressFn& progress) {
+                                     pins::AddressRequest r;
+                                     r.source = source;
+                                     r.width = pins::AddressWidth::Bits16;
+                                     r.sizeIndex = 15;
+                                     for (int k = 0; k < pins::addressLines16(15); ++k)
+                                         r.pins.push_back(pins::addressLines16(15) - 1 - k);
+                                     r.dateText = "01/02/2024";
+                                     pins::permuteAddressLines(r, progress);
+                                 },
+                                 test::patternBytes(64u << 20)}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "platform/core/errors.h"
 #include "romtools/core/sizefield.h"
 
@@ -8,6 +9,8 @@ using rom::SizeCheck;
 using rom::ZeroSize;
 
 namespace {
+
+using orv::test::PrintTo;
 
 struct SizeCase {
     const char* name;

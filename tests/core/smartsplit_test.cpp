@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "romtools/core/smartsplit.h"
 
@@ -165,6 +166,8 @@ TEST(SmartSplit, PassOrderPutsEverdriveFourth)
     for (const auto& k : smartsplit::kKinds)
         EXPECT_EQ(std::strlen(k.consoleName), 16u) << k.consoleName;
 }
+
+using orv::test::PrintTo;
 
 struct TypeCase {
     const char* name;

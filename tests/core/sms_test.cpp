@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "romtools/core/sms.h"
 
@@ -10,6 +11,8 @@ using orv::test::Bytes;
 namespace fs = std::filesystem;
 
 namespace {
+
+using orv::test::PrintTo;
 
 std::uint16_t plainSum(const Bytes& image, std::size_t first, std::size_t last)
 {
@@ -66,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SumBytesRangeTest, ::testing::Values(
     [](const auto& info) { return info.param.name; });
 
 struct RuleCase {
+    const char* name;
     std::uint8_t code;
     std::uint64_t firstEnd, secondEnd;
     int factor;
@@ -84,9 +88,12 @@ TEST_P(SizeRuleTest, RangesAndPageFactor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SizeRuleTest, ::testing::Values(
-    RuleCase{0xA, 0x1FEF, 0, 0}, RuleCase{0xB, 0x3FEF, 0, 1}, RuleCase{0xC, 0x7FEF, 0, 2},
-    RuleCase{0xD, 0xBFEF, 0, 3}, RuleCase{0xE, 0x7FEF, 0xFFFF, 4}, RuleCase{0xF, 0x7FEF, 0x1FFFF, 8},
-    RuleCase{0x0, 0x7FEF, 0x3FFFF, 16}, RuleCase{0x1, 0x7FEF, 0x7FFFF, 32}, RuleCase{0x2, 0x7FEF, 0xFFFFF, 64}));
+    RuleCase{"CodeA", 0xA, 0x1FEF, 0, 0}, RuleCase{"CodeB", 0xB, 0x3FEF, 0, 1},
+    RuleCase{"CodeC", 0xC, 0x7FEF, 0, 2}, RuleCase{"CodeD", 0xD, 0xBFEF, 0, 3},
+    RuleCase{"CodeE", 0xE, 0x7FEF, 0xFFFF, 4}, RuleCase{"CodeF", 0xF, 0x7FEF, 0x1FFFF, 8},
+    RuleCase{"Code0", 0x0, 0x7FEF, 0x3FFFF, 16}, RuleCase{"Code1", 0x1, 0x7FEF, 0x7FFFF, 32},
+    RuleCase{"Code2", 0x2, 0x7FEF, 0xFFFFF, 64}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "romtools/core/split.h"
 
@@ -20,6 +21,8 @@ TEST(EqualParts, NamesAndCount)
 }
 
 namespace {
+
+using orv::test::PrintTo;
 
 struct PartsCase {
     const char* name;
@@ -108,6 +111,8 @@ TEST(HiLo, Names)
 }
 
 namespace {
+
+using orv::test::PrintTo;
 
 struct HiLoSplitCase {
     const char* name;

@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "core/testfiles.h"
 #include "platform/core/helpers.h"
 #include "romtools/core/swapfill.h"
@@ -8,6 +9,8 @@ using namespace orv;
 using orv::test::Bytes;
 
 namespace {
+
+using orv::test::PrintTo;
 
 constexpr const char* kSwapTag = "( Swaped_Bytes )";
 constexpr const char* kNormalTag = "( NORMAL )";
@@ -103,6 +106,8 @@ TEST(ByteSwap, StopDiscardsTheOutput)
 
 namespace {
 
+using orv::test::PrintTo;
+
 struct FillCase {
     const char* name;
     Bytes source;
@@ -158,6 +163,8 @@ TEST(Fill, LargeFillAcrossChunks)
 }
 
 namespace {
+
+using orv::test::PrintTo;
 
 struct ExtractCase {
     const char* name;

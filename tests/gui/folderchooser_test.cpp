@@ -25,8 +25,7 @@ struct ChooserEnv : GuiEnv {
 
     ChooserEnv()
     {
-        box = new QLineEdit(form.tabPage(QStringLiteral("TSJOINVARIOS")));
-        box->setObjectName(QStringLiteral("EDTsaidajoin"));
+        box = form.control<QLineEdit>(QStringLiteral("EDTsaidajoin"));
         box->setText(QStringLiteral("as it was"));
         createSecondaryWindows();
         ui.messages.clear();   // the first start's welcome

@@ -25,8 +25,7 @@ void GuardTest::everyExceptionShowsTheErrorBox_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("platform") << std::function<void()>([] { throw PlatformError("Stream read error"); })
                               << QStringLiteral("Stream read error");
-    QTest::newRow("out of range") << std::function<void()>([] { (void)std::string("ab").substr(5); })
-                                  << QString();
+    QTest::newRow("out of range") << std::function<void()>([] { (void)std::string("ab").substr(5); }) << QString();
     QTest::newRow("logic error") << std::function<void()>([] { throw std::logic_error("no row"); })
                                  << QStringLiteral("no row");
     QTest::newRow("not an exception") << std::function<void()>([] { throw 42; }) << QString();

@@ -47,6 +47,8 @@ class LauncherTest : public QObject {
     void helpWritesMissingPagesAndOpensPortugueseFirst();
     void helpKeepsPagesThatExist();
     void helpInUnwritableFolder();
+    void helpWithoutAHandlerForPages_data();
+    void helpWithoutAHandlerForPages();
     void helpPages_data();
     void helpPages();
 };
@@ -171,6 +173,30 @@ void LauncherTest::helpInUnwritableFolder()
     QVERIFY(env.ui.messages.isEmpty());
     QVERIFY(env.ui.pauses.isEmpty());
     QVERIFY(env.ui.openedDocuments.isEmpty());
+}
+
+void LauncherTest::helpWithoutAHandlerForPages_data()
+{
+    QTest::addColumn<QStringList>("unopenable");
+    QTest::newRow("none opens") << QStringList{"AJUDA-PTBR.html", "AJUDA-ENG.html", "AJUDA-ESP.html"};
+    QTest::newRow("the first fails") << QStringList{"AJUDA-PTBR.html"};
+    QTest::newRow("the last fails") << QStringList{"AJUDA-ESP.html"};
+}
+
+void LauncherTest::helpWithoutAHandlerForPages()
+{
+    QFETCH(QStringList, unopenable);
+    GuiEnv env;
+    QStringList expected;
+    for (const QString& name : unopenable) {
+        env.ui.unopenableDocuments << env.file(name);
+        expected << fromStd(cannotOpenText(toPath(env.file(name))));
+    }
+    QVERIFY(runGuarded(BTNACTIONHELPClick));
+    // One box for each page that did not open, and the next page is still tried.
+    QCOMPARE(env.ui.errors, expected);
+    QCOMPARE(env.ui.openedDocuments, pagePaths(env, {"AJUDA-PTBR.html", "AJUDA-ENG.html", "AJUDA-ESP.html"}));
+    QCOMPARE(env.ui.messages, QStringList{rt("MS55")});
 }
 
 void LauncherTest::helpPages_data()

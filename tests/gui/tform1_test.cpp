@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/ini.h"
+#include "platform/logpane.h"
 #include "platform/text.h"
 #include "shell/captions.h"
 #include "shell/focuscolors.h"
@@ -12,9 +13,13 @@
 #include "platform/filedialog.h"
 #include "shell/tform1.h"
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace orv;
 using orv::test::GuiEnv;
@@ -62,6 +67,10 @@ private slots:
     void firstStartWritesEnglishFileAndWelcomesOnce();
     void closeWritesPositionAndWelcomeFlagOnly();
     void tabTreeAndCaptions();
+    void topTabRowFitsTheWindow_data();
+    void topTabRowFitsTheWindow();
+    void frameFromTopToBottom_data();
+    void frameFromTopToBottom();
     void welcomeOnlyForExactlyOne_data();
     void welcomeOnlyForExactlyOne();
     void positionRules_data();
@@ -69,10 +78,12 @@ private slots:
     void lowerCaseKeysQuotesAndMissingKeys();
     void unwritableFolderKeepsPortugueseTexts();
     void closeWithoutLanguageFileCreatesNothing();
+    void languageFileThatIsAFolder();
     void languageChange_data();
     void languageChange();
     void languageChangeToTheFileInUseKeepsIt();
     void focusColours();
+    void focusColourShowsOnDropDownLists();
 };
 
 void TForm1Test::firstStartWritesEnglishFileAndWelcomesOnce()
@@ -175,6 +186,81 @@ void TForm1Test::tabTreeAndCaptions()
     QCOMPARE(form.control<FileDialog>(QStringLiteral("OpenROMCS"))->filter(), state().mdRomFilter);
 }
 
+void TForm1Test::topTabRowFitsTheWindow_data()
+{
+    QTest::addColumn<bool>("languageFile");
+    QTest::newRow("English captions") << true;
+    QTest::newRow("layout captions") << false;
+}
+
+void TForm1Test::topTabRowFitsTheWindow()
+{
+    QFETCH(bool, languageFile);
+    GuiEnv env;
+    if (!languageFile)
+        setProgramFolderForTests(env.file(QStringLiteral("gone")));
+    TForm1 form{mainWindowPages()};
+    form.resize(1037, 602);
+    form.show();
+    QApplication::processEvents();
+    QCOMPARE(form.width(), 1037);
+    const auto* top = form.findChild<QTabWidget*>(QStringLiteral("Pagecontrol"));
+    const QTabBar* bar = top->tabBar();
+    QCOMPARE(bar->count(), 11);
+    QCOMPARE(bar->elideMode(), Qt::ElideNone);
+    const QFontMetrics metrics(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab(bar->mapTo(&form, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+        QVERIFY2(tab.left() >= 0 && tab.right() < form.width(), qPrintable(bar->tabText(i)));
+        QVERIFY2(tab.right() < bar->mapTo(&form, QPoint(bar->width(), 0)).x(), qPrintable(bar->tabText(i)));
+        // The whole caption and the icon have room in the tab.
+        QVERIFY2(metrics.horizontalAdvance(bar->tabText(i)) + bar->iconSize().width() <= tab.width(),
+                 qPrintable(bar->tabText(i)));
+    }
+    QVERIFY(!top->tabText(7).isEmpty());
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+        QVERIFY(!arrow->isVisible());
+}
+
+void TForm1Test::frameFromTopToBottom_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("as created") << 602;
+    QTest::newRow("taller") << 700;
+    QTest::newRow("shorter") << 450;
+}
+
+void TForm1Test::frameFromTopToBottom()
+{
+    QFETCH(int, height);
+    GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    form.resize(1037, height);
+    form.show();
+    QApplication::processEvents();
+    const auto at = [&](const char* name) {
+        const auto* w = form.findChild<QWidget*>(QString::fromLatin1(name));
+        return QRect(w->mapTo(&form, QPoint(0, 0)), w->size());
+    };
+    const int w = form.width(), h = form.height();
+    QCOMPARE(at("Panel1"), QRect(0, 0, w, 9));
+    QCOMPARE(at("Panel2"), QRect(0, h - 21, w, 21));
+    QCOMPARE(at("Pagecontrol"), QRect(0, 9, w - 1, h - 9 - 21));
+    QCOMPARE(at("ALTURA"), QRect(w - 1, 9, 1, 545).intersected(QRect(0, 9, w, h - 9 - 21)));
+    // The gauge fills the lowered panel inside its frame; no strip of anything else shows there.
+    const auto* panel2 = form.findChild<QFrame*>(QStringLiteral("Panel2"));
+    QCOMPARE(at("Gauge1"), panel2->contentsRect().translated(at("Panel2").topLeft()));
+    for (const QWidget* child : form.findChildren<QWidget*>()) {
+        if (!child->isVisible() || child == panel2 || panel2->isAncestorOf(child) || child->isWindow() ||
+            child->isAncestorOf(panel2))
+            continue;
+        QRect visible(child->mapTo(&form, QPoint(0, 0)), child->size());
+        for (const QWidget* p = child->parentWidget(); p && p != &form; p = p->parentWidget())
+            visible &= QRect(p->mapTo(&form, QPoint(0, 0)), p->size());
+        QVERIFY2(!visible.intersects(at("Panel2")), qPrintable(child->objectName()));
+    }
+}
+
 void TForm1Test::welcomeOnlyForExactlyOne_data()
 {
     QTest::addColumn<QByteArray>("value");
@@ -264,6 +350,38 @@ void TForm1Test::closeWithoutLanguageFileCreatesNothing()
     QVERIFY(!QFile::exists(env.file(QStringLiteral("IDIOM.INI"))));
 }
 
+void TForm1Test::languageFileThatIsAFolder()
+{
+    GuiEnv env;
+    const QString ini = env.file(QStringLiteral("IDIOM.INI"));
+    QVERIFY(QDir(env.dir.path()).mkdir(QStringLiteral("IDIOM.INI")));
+    TForm1 form;
+    // A folder is no language file: writing one in its place fails, and the
+    // window keeps the captions of its layout.
+    QCOMPARE(env.ui.errors, QStringList{QString::fromStdString(cannotCreateText(toPath(ini)))});
+    QVERIFY(env.ui.messages.isEmpty());
+    QCOMPARE(tabText(form, "TSChecksum"), QStringLiteral("Checksum"));
+    QCOMPARE(captionOf(form.control<QPushButton>(QStringLiteral("BTNLang"))), QStringLiteral("Trocar idioma"));
+
+    // A language change onto it cannot copy either; the working text says so.
+    env.ui.errors.clear();
+    const QString chosen = env.file(QStringLiteral("l.ini"));
+    test::writeAll(chosen, "[PROGRAM]\r\nID=BRELTORVANDEL\r\n");
+    env.ui.openFileAnswers.enqueue(chosen);
+    form.BTNLangClick();
+    QVERIFY(!rt("MS60").isEmpty());
+    QCOMPARE(env.ui.messages, QStringList{rt("MS60")});
+    QCOMPARE(env.ui.errors, QStringList{QString::fromStdString(cannotCreateText(toPath(ini)))});
+    QCOMPARE(env.ui.endProgramCalls, 1);
+    QVERIFY(QFileInfo(ini).isDir());
+
+    // Choosing the folder itself finds no file.
+    env.ui.messages.clear();
+    env.ui.openFileAnswers.enqueue(ini);
+    form.BTNLangClick();
+    QCOMPARE(env.ui.messages, QStringList{rt("MS44")});
+}
+
 void TForm1Test::languageChange_data()
 {
     QTest::addColumn<QString>("chosen");      // file name in the scratch folder, "" = cancel
@@ -339,6 +457,29 @@ void TForm1Test::focusColours()
     QCOMPARE(backgroundOf(box), 0x00FF00u);
     QApplication::sendEvent(other, &in);
     QCOMPARE(backgroundOf(other), backgroundOf(other));   // unlisted boxes are left alone
+}
+
+void TForm1Test::focusColourShowsOnDropDownLists()
+{
+    GuiEnv env;
+    QWidget root;
+    auto* list = new QComboBox(&root);
+    list->setObjectName(QStringLiteral("CBsample"));
+    list->resize(120, 24);
+    installFocusColors(&root, {QStringLiteral("CBsample")});
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(list, &in);
+    // Count the pixels near the focus colour in what the box paints.
+    const QImage image = list->grab().toImage();
+    const QColor want = colorFromBgr(0xF3DEC5);
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) < 40)
+                ++near;
+        }
+    QVERIFY2(near > image.width() * image.height() / 4, qPrintable(QString::number(near)));
 }
 
 ORV_GUI_TEST_MAIN(TForm1Test)

@@ -1,3 +1,4 @@
+#include "casename.h"
 #include "platform/ini.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 using orv::IniFile;
 
 namespace {
+
+using orv::test::PrintTo;
 
 const QByteArray kFile = "; comment\r\n"
                          "[PROGRAM]\r\n"
@@ -24,6 +27,7 @@ const QByteArray kFile = "; comment\r\n"
                          "TS01=Caf\xE9";   // no line end after the last line
 
 struct ReadCase {
+    const char* name;
     const char* section;
     const char* key;
     const char* expected;
@@ -39,15 +43,16 @@ TEST_P(IniRead, FollowsProfileRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniRead, ::testing::Values(
-    ReadCase{"PROGRAM", "ID", "BRELTORVANDEL"},
-    ReadCase{"program", "MSGINI", "1"},              // case-insensitive, trimmed
-    ReadCase{"IDIOM", "BT01", "Add"},                // double quotes removed
-    ReadCase{"IDIOM", "BT02", "Delete"},             // single quotes removed
-    ReadCase{"IDIOM", "BT03", "\"Clear'"},           // unmatched quotes kept
-    ReadCase{"IDIOM", "BT04", "a=b"},
-    ReadCase{"IDIOM", "TS01", "Caf\xC3\xA9"},        // Windows-1252
-    ReadCase{"IDIOM", "MISSING", ""},
-    ReadCase{"NOSECTION", "ID", ""}));
+    ReadCase{"Plain", "PROGRAM", "ID", "BRELTORVANDEL"},
+    ReadCase{"CaseInsensitiveTrimmed", "program", "MSGINI", "1"},
+    ReadCase{"DoubleQuotesRemoved", "IDIOM", "BT01", "Add"},
+    ReadCase{"SingleQuotesRemoved", "IDIOM", "BT02", "Delete"},
+    ReadCase{"UnmatchedQuotesKept", "IDIOM", "BT03", "\"Clear'"},
+    ReadCase{"EqualsSignInValue", "IDIOM", "BT04", "a=b"},
+    ReadCase{"Windows1252", "IDIOM", "TS01", "Caf\xC3\xA9"},
+    ReadCase{"MissingKey", "IDIOM", "MISSING", ""},
+    ReadCase{"MissingSection", "NOSECTION", "ID", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniNumbers, DecimalHexAndAnythingElse)
 {

@@ -1,0 +1,93 @@
+#pragma once
+// The data-pin tab: re-wires the data lines of an image (16-bit words low
+// byte first, or bytes) for an EPROM whose data pins sit in another order,
+// writes the wiring beside it as a D-MAP text, keeps wirings in .DPINS
+// schemas, and shows the chip's pin-out for the wiring.
+
+#include "pagekit/toolpage.h"
+#include "pins/pages/eprompicture.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace orv {
+
+class FileDialog;
+class PathField;
+
+namespace pins {
+struct DataRequest;
+}
+
+class DataPinsPage : public ToolPage {
+    Q_OBJECT
+public:
+    static constexpr int kPinCount = 16;
+    static constexpr int kTimerIntervalMs = 200;
+
+    // `firstPaint` is the window's paint handler, which the 16-bit tick calls
+    // so the first-paint work runs even before the window's first paint.
+    DataPinsPage(QWidget* tab, PageContext& context, std::function<void()> firstPaint = {});
+
+    void languageLoaded() override;
+
+    void AbrirDpinsClick();
+    void BTNACTIONPINSClick();
+    void BTNRESETClick();
+    void BTNSAVEDPINSClick();
+    void BTNOPENDPINSClick();
+    void SELECIONA16BITS();
+    void SELECIONA8BITS();
+    void TIMEREPROMTimer();
+
+    QComboBox* pin(int k) const { return PIN_[static_cast<std::size_t>(k)]; }
+    EpromPicture* picture() const { return PANELEP16_; }
+    QTimer* timer() const { return TIMEREPROM_; }
+    // The selections of PIN0 to PIN15 (-1: none).
+    std::vector<int> wiring() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QFrame* buildPinPanel(QWidget* parent, const char* name, const char* header, int firstPin, int top,
+                          unsigned int bgr);
+    void setFocusOrder();
+    void connectUi();
+    void radioEvent(QRadioButton* button);
+    void selectIdentity();
+    pins::DataRequest currentRequest() const;
+    void showMap(const pins::DataRequest& request);
+
+    std::function<void()> firstPaint_;
+    PathField* source_ = nullptr;
+    QPushButton* AbrirDpins_ = nullptr;
+    QRadioButton* EP16BITS_ = nullptr;
+    QRadioButton* EP8BITS_ = nullptr;
+    QPushButton* BTNACTIONPINS_ = nullptr;
+    QFrame* PND8D15_ = nullptr;
+    QFrame* PND0D7_ = nullptr;
+    std::array<QComboBox*, kPinCount> PIN_{};
+    QPlainTextEdit* MEMOMAP_ = nullptr;
+    QPushButton* BTNOPENDPINS_ = nullptr;
+    QPushButton* BTNSAVEDPINS_ = nullptr;
+    QPushButton* BTNRESET_ = nullptr;
+    FileDialog* SaveDPINS_ = nullptr;
+    FileDialog* OpenDPINS_ = nullptr;
+    EpromPicture* PANELEP16_ = nullptr;
+    QTimer* TIMEREPROM_ = nullptr;
+    std::optional<EpromView> shown_; // what the picture shows, once a tick has set it
+};
+
+} // namespace orv

@@ -1,0 +1,178 @@
+#include "romtools/pages/pageparts.h"
+
+#include "pagekit/pagecontext.h"
+#include "pagekit/toolrun.h"
+#include "platform/core/fileio.h"
+#include "platform/core/helpers.h"
+#include "platform/text.h"
+#include "platform/userinterface.h"
+#include "romtools/pages/filelistframe.h"
+#include "shell/droprouter.h"
+#include "shell/focuscolors.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace orv {
+
+QString fileNameTag(const QString& tag)
+{
+    QString safe = tag;
+    safe.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return safe;
+}
+
+bool isListedSource(const QStringList& sources, const QString& output)
+{
+    const std::filesystem::path out = toPath(output);
+    if (!io::fileExists(out))
+        return false;
+    for (const QString& source : sources)
+        if (io::fileExists(toPath(source)) && io::sameFile(toPath(source), out))
+            return true;
+    return false;
+}
+
+void runOverList(ToolRun& run, FileListFrame& frame,
+                 const std::function<void(const QString& path, const QStringList& list)>& one)
+{
+    frame.list()->setCurrentRow(0);
+    // Edits of the list while the run lets messages through do not reach it.
+    const QStringList paths = frame.paths();
+    qsizetype next = 0;
+    frame.forEachPath(run, paths, [&](const QString& path) { one(path, paths.mid(next++)); });
+    frame.showEndOfRunMessages(run, !paths.isEmpty());
+}
+
+bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& unread, const QString& source,
+                        const QString& tag)
+{
+    if (!io::fileExists(toPath(source))) {
+        frame.errorLine(run, run.context().rt("MS46"), source);
+        return false;
+    }
+    // The copy replaces its target: a listed file there would be lost before
+    // the run reads it.
+    if (isListedSource(unread, fromStd(TaggedOutputName(toStd(source), toStd(tag))))) {
+        frame.errorLine(run, run.context().rt("MS45"), source);
+        return false;
+    }
+    return true;
+}
+
+void logTaggedLine(ToolRun& run, FileListFrame& frame, LogTone tone, const char* key, const QString& path,
+                   const QString& tag)
+{
+    switch (tone) {
+    case LogTone::Error: frame.errorLine(run, run.context().rt(key), path); break;
+    case LogTone::Ok:
+        run.markWrote();
+        frame.taggedSuccessLine(path, tag);
+        run.pumpIfDue();
+        break;
+    case LogTone::None: break;
+    }
+}
+
+void refuseField(PageContext& context, QLineEdit* field, const char* key, bool clear)
+{
+    context.message(key);
+    if (clear)
+        field->clear();
+    field->setFocus();
+}
+
+void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* unit)
+{
+    context.userInterface().errorBox(QStringLiteral("'%1 %2' is too large: a size must stay below 2048 MB.")
+                                         .arg(field->text(), unit ? unit->currentText() : QStringLiteral("B")));
+    field->setFocus();
+}
+
+void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_list<QObject*> rows,
+                   std::initializer_list<QWidget*> foot)
+{
+    QWidget* tab = frame.list()->parentWidget();
+    auto* grid = new QGridLayout(tab);
+    grid->addWidget(frame.label(), 0, 0, 1, 3);
+    grid->addWidget(frame.list(), 1, 0, 1, 3);
+    grid->addWidget(frame.addButton(), 2, 0);
+    grid->addWidget(frame.deleteButton(), 2, 1);
+    grid->addWidget(frame.clearButton(), 2, 2);
+    int row = 3;
+    for (QObject* item : rows) {
+        if (auto* layout = qobject_cast<QLayout*>(item))
+            grid->addLayout(layout, row++, 0, 1, 3);
+        else
+            grid->addWidget(static_cast<QWidget*>(item), row++, 0, 1, 3);
+    }
+    auto* right = new QVBoxLayout;
+    right->addWidget(frame.logLabel());
+    right->addWidget(frame.log(), 1);
+    grid->addLayout(right, 0, 3, row, 1);
+    for (QWidget* w : foot)
+        grid->addWidget(w, row++, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(1, 1);
+
+    if (DropRouter* router = context.dropRouter) {
+        router->registerClearer(tab);
+        for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != frame.list())
+                router->registerClearer(w);
+    }
+}
+
+QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : controls)
+        row->addWidget(w);
+    row->addStretch();
+    return row;
+}
+
+QLabel* namedLabel(QWidget* tab, const char* name)
+{
+    auto* label = new QLabel(tab);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes)
+{
+    for (QWidget* box : boxes)
+        installFocusColors(box, FocusColorSource{&context.focusColor, &context.unfocusedColor});
+}
+
+QComboBox* hexDigitList(QWidget* tab, const char* name)
+{
+    auto* list = new QComboBox(tab);
+    list->setObjectName(QString::fromLatin1(name));
+    for (int d = 0; d < 16; ++d)
+        list->addItem(QString::number(d, 16).toUpper());
+    list->setCurrentIndex(15);
+    return list;
+}
+
+std::uint8_t byteOfDigitLists(const QComboBox* high, const QComboBox* low)
+{
+    return static_cast<std::uint8_t>(HexTextToInt(toStd(high->currentText() + low->currentText())));
+}
+
+QPushButton* actionButton(QWidget* tab, const char* name)
+{
+    auto* button = new QPushButton(tab);
+    button->setObjectName(QString::fromLatin1(name));
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    button->setMinimumHeight(36);
+    return button;
+}
+
+} // namespace orv

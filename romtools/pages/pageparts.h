@@ -1,0 +1,80 @@
+#pragma once
+// What the ROM tool pages share: the tag as it goes into a file name; for the
+// list tools that write one tagged copy beside each source, the guard that
+// keeps a copy from replacing a source the run still has to read and the run
+// over the list with its end messages; a few controls they build alike.
+
+#include "pagekit/outcomes.h"
+
+#include <QBoxLayout>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace orv {
+
+class FileListFrame;
+class ToolRun;
+struct PageContext;
+
+// A tag from the language file as it goes into a file or folder name: a "/"
+// would send the output into another folder.
+QString fileNameTag(const QString& tag);
+
+// True when `output` is one of the listed files, however either is spelled.
+bool isListedSource(const QStringList& sources, const QString& output);
+
+// The loop of a list run over the list as it stood when the run started:
+// the first item selected, Gauge1 counting files, `one` per path, then the
+// end messages. `unread` is the item in hand and those after it.
+void runOverList(ToolRun& run, FileListFrame& frame,
+                 const std::function<void(const QString& path, const QStringList& unread)>& one);
+
+// Checks that `source` exists and that its copy (tagged `tag`) would replace
+// no file of `unread`; logs the error line and returns false otherwise.
+bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& unread, const QString& source,
+                        const QString& tag);
+
+// Logs an engine's outcome for one source: its error line, or the success
+// line once the copy is saved (messages are let through when due).
+void logTaggedLine(ToolRun& run, FileListFrame& frame, LogTone tone, const char* key, const QString& path,
+                   const QString& tag);
+
+// A field the run refuses: its message (a RuntimeTexts key), the field
+// cleared when asked, and the focus.
+void refuseField(PageContext& context, QLineEdit* field, const char* key, bool clear);
+// A size of 2^31 bytes or more: the sizes are signed 32-bit counts, and a
+// wrapped figure would be a small or negative one.
+void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* unit);
+
+// The list tabs' arrangement: the list with its label and buttons on the
+// left, the tool's own rows (widgets or layouts) under it, the log on the
+// right, `foot` across the bottom. Moving over the tab or any control of it
+// but the list clears the drop marks.
+void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_list<QObject*> rows,
+                   std::initializer_list<QWidget*> foot = {});
+// One row of controls, from the left.
+QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls);
+// A label that the language step captions by its name.
+QLabel* namedLabel(QWidget* tab, const char* name);
+
+// Controls the tabs build alike.
+// Boxes that take the page's focus colours.
+void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes);
+// A drop-down list of the 16 hex digits, "F" chosen.
+QComboBox* hexDigitList(QWidget* tab, const char* name);
+// The byte of two digit lists, the first one high.
+std::uint8_t byteOfDigitLists(const QComboBox* high, const QComboBox* low);
+// The bold action button.
+QPushButton* actionButton(QWidget* tab, const char* name);
+
+} // namespace orv

@@ -30,12 +30,6 @@ namespace {
 constexpr std::uint64_t kSize = 64ull << 20;
 constexpr std::uint64_t kGames = 64;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The page at the main window's size with Gauge1 below it, so a pump repaints
 // what it repaints there.
 void showAsTheMainWindow(test::TestPageContext& s)
@@ -107,14 +101,14 @@ void benchSmartSplit(const fs::path& dir)
             clean));
         overEngine.push_back(tab.back() / engine.back());
     }
-    const double cp = median(cps);
-    const double ms = median(tab);
+    const double cp = bench::median(cps);
+    const double ms = bench::median(tab);
     const QString message = s.ui().messages.isEmpty() ? QString() : s.ui().messages.last();
     std::printf("  (%s; longest wait for a pump %lld ms, goal <= 100)\n",
                 qPrintable(message.split(QLatin1Char('\r')).last()), static_cast<long long>(longest));
-    bench::report("smart split engine alone, 64 games in 64 MiB", median(engine), cp, 1.0);
+    bench::report("smart split engine alone, 64 games in 64 MiB", bench::median(engine), cp, 1.0);
     bench::report("smart split tab run, 64 games in 64 MiB", ms, cp, 1.25);
-    std::printf("%-48s %9.2f x engine alone\n", "smart split tab run against the engine", median(overEngine));
+    std::printf("%-48s %9.2f x engine alone\n", "smart split tab run against the engine", bench::median(overEngine));
 
     // Stop in the middle of the run: how long until the handler returns.
     std::vector<double> stops;

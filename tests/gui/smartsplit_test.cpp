@@ -161,6 +161,7 @@ private slots:
     void inputsWithoutAHeader_data();
     void inputsWithoutAHeader();
     void namesWithoutPrintableBytesOrWithForbiddenCharacters();
+    void missingInput_data();
     void missingInput();
     void noKindTicked();
     void stopAtTheFirstPumpIsNeverLost();
@@ -469,12 +470,22 @@ void SmartSplitTest::namesWithoutPrintableBytesOrWithForbiddenCharacters()
                                        QStringLiteral("menu ( A_B_C ) SEGA MEGA DRIVE ( GAME ) 000002.bin")}));
 }
 
+void SmartSplitTest::missingInput_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("no file") << false;
+    QTest::newRow("a folder") << true;
+}
+
 void SmartSplitTest::missingInput()
 {
+    QFETCH(bool, folder);
     Fixture f;
     f.window.show();
     f.log->appendLine(kOk, QStringLiteral("earlier"));
     f.gauge->setProgress(5);
+    if (folder)
+        QDir(f.env.dir.path()).mkdir(QStringLiteral("none.bin"));
     f.edit->setText(QDir::toNativeSeparators(f.env.file(QStringLiteral("none.bin"))));
     f.run->setFocus();
     f.run->click();

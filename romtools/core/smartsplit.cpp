@@ -239,6 +239,9 @@ private:
             h.outcome = HitOutcome::OutputIsInput;
             return report(h, start + h.romSize);
         }
+        // A stop asked since the last tick writes nothing more.
+        if (events_.progress && !events_.progress(passBase + at, total_))
+            return kNotFound;
         if (!write(h.output, start, h.romSize, passBase + at))
             return kNotFound;
         counter = h.number;

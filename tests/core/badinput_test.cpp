@@ -207,12 +207,14 @@ TEST_P(BadInputTest, SourceStaysAndNothingIsLeftBehind)
         outcome.error = e.what();
     }
 
-    if (input == Input::Folder)
+    if (input == Input::Folder) {
         EXPECT_TRUE(fs::is_directory(source));
-    else if (input != Input::Missing)
+    } else if (input != Input::Missing) {
         EXPECT_EQ(test::readBytes(source), bytes) << "the source must stay as it was";
-    if (!outcome.wrote)
+    }
+    if (!outcome.wrote) {
         EXPECT_EQ(dir.list(), before) << "a refusal or a failure leaves no file";
+    }
     switch (input) {
     case Input::Missing:
     case Input::Folder:

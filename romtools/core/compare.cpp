@@ -39,10 +39,16 @@ inline void putHex2(std::uint8_t* out, std::uint8_t value)
 
 // The report's bytes collect in one buffer that goes to the file, or to the
 // report in memory, when full, and in memory also before each progress call.
+// A line's start reaches the report in memory together with its bytes, so an
+// error at any point leaves a report of whole lines.
 class ReportWriter {
 public:
     explicit ReportWriter(const fs::path& target) : out_(target), buffer_(io::kStreamBufferSize) {}
-    explicit ReportWriter(Report& report) : report_(&report), buffer_(64 * 1024) { report.clear(); }
+    explicit ReportWriter(Report& report) : report_(&report), buffer_(64 * 1024)
+    {
+        report.clear();
+        ++report.revision;
+    }
 
     // Room for `n` more bytes of a new line; returns where they go.
     std::uint8_t* startLine(std::size_t n)
@@ -53,7 +59,7 @@ public:
                 buffer_.resize(n);
         }
         if (report_)
-            report_->lineStarts.push_back(flushed_ + used_);
+            starts_.push_back(flushed_ + used_);
         return buffer_.data() + used_;
     }
     void commitBytes(std::size_t n) { used_ += n; }
@@ -78,10 +84,13 @@ public:
     void flush()
     {
         if (used_ > 0) {
-            if (report_)
+            if (report_) {
                 report_->bytes.insert(report_->bytes.end(), buffer_.begin(), buffer_.begin() + used_);
-            else
+                report_->lineStarts.insert(report_->lineStarts.end(), starts_.begin(), starts_.end());
+                starts_.clear();
+            } else {
                 out_.write(std::span<const std::uint8_t>(buffer_.data(), used_));
+            }
         }
         flushed_ += used_;
         used_ = 0;
@@ -97,6 +106,7 @@ private:
     Report* report_ = nullptr;
     io::AtomicOutput out_;
     std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint64_t> starts_; // of the lines still in buffer_
     std::size_t used_ = 0;
     std::uint64_t flushed_ = 0;
 };
@@ -334,8 +344,13 @@ CompareResult run(const fs::path& rom1, const fs::path& rom2, Opened& o, ReportW
 
 std::string_view Report::line(std::size_t i) const
 {
-    const std::uint64_t start = lineStarts[i];
-    const std::uint64_t end = (i + 1 < lineStarts.size() ? lineStarts[i + 1] : bytes.size()) - 2;
+    if (i >= lineStarts.size())
+        return {};
+    const std::uint64_t size = bytes.size();
+    const std::uint64_t start = std::min<std::uint64_t>(lineStarts[i], size);
+    std::uint64_t end = std::clamp<std::uint64_t>(i + 1 < lineStarts.size() ? lineStarts[i + 1] : size, start, size);
+    if (end - start >= 2 && bytes[end - 2] == '\r' && bytes[end - 1] == '\n')
+        end -= 2;
     return {reinterpret_cast<const char*>(bytes.data()) + start, static_cast<std::size_t>(end - start)};
 }
 

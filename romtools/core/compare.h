@@ -58,9 +58,12 @@ struct CompareResult {
 struct Report {
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint64_t> lineStarts;
+    // Counts the runs that replaced the report, so a view can tell a new
+    // report from more lines of the one it shows.
+    std::uint64_t revision = 0;
 
     std::size_t lineCount() const { return lineStarts.size(); }
-    // Line i without its CR LF.
+    // Line i without its CR LF; empty for a line the bytes do not hold.
     std::string_view line(std::size_t i) const;
     void clear();
 };

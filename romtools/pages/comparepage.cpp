@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <utility>
+
 namespace orv {
 namespace {
 
@@ -63,6 +65,18 @@ public:
 
 private:
     ToolRun*& slot_;
+};
+
+// Runs `f` when the scope ends, also when an error ends it.
+template <typename F> class AtScopeExit {
+public:
+    explicit AtScopeExit(F f) : f_(std::move(f)) {}
+    ~AtScopeExit() { f_(); }
+    AtScopeExit(const AtScopeExit&) = delete;
+    AtScopeExit& operator=(const AtScopeExit&) = delete;
+
+private:
+    F f_;
 };
 
 } // namespace
@@ -179,7 +193,19 @@ compare::CompareResult ComparePage::compareIntoView(ToolRun& run, const std::fil
 {
     const compare::ReportFormat format = chooseFormat();
     const ProgressFn gauge = run.progress(context().gauge1);
+    const std::uint64_t shownRevision = report_.revision;
     bool replaced = false;
+    // However the run ends (done, stopped, or the error box), the view and Save
+    // show the report as it is; a refused run leaves the previous one.
+    const AtScopeExit syncView([&] {
+        if (report_.revision == shownRevision)
+            return;
+        reportRom1_ = rom1;
+        reportRom2_ = rom2;
+        if (!replaced)
+            Memocomp_->reportReplaced();
+        Memocomp_->reportChanged();
+    });
     QElapsedTimer sinceShown;
     const auto progress = [&](std::uint64_t done, std::uint64_t total) {
         if (!replaced) {
@@ -192,15 +218,7 @@ compare::CompareResult ComparePage::compareIntoView(ToolRun& run, const std::fil
         }
         return gauge(done, total);
     };
-    const compare::CompareResult result = compare::compareRoms(rom1, rom2, report_, reportTexts(), format, progress);
-    if (result.outcome == CompareOutcome::Done || result.outcome == CompareOutcome::Stopped) {
-        reportRom1_ = rom1;
-        reportRom2_ = rom2;
-        if (!replaced)
-            Memocomp_->reportReplaced();
-        Memocomp_->reportChanged();
-    }
-    return result;
+    return compare::compareRoms(rom1, rom2, report_, reportTexts(), format, progress);
 }
 
 // The mode and separator of the next run; an empty separator field reads ";"

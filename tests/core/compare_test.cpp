@@ -1,10 +1,13 @@
 #include "casename.h"
 #include "core/testfiles.h"
+#include "platform/core/errors.h"
 #include "romtools/core/compare.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
 
 using namespace orv;
 using orv::test::Bytes;
@@ -288,4 +291,99 @@ TEST(Compare, ReportInMemoryGrowsByWholeLinesAndKeepsThemOnStop)
     char last[64];
     std::snprintf(last, sizeof last, "%08llX     00    -   07", static_cast<unsigned long long>(r.compared - 1));
     EXPECT_EQ(report.line(report.lineCount() - 1), last);
+}
+
+namespace {
+
+// Every line start lies inside the bytes, and the lines with their CR LF give
+// the bytes back.
+void expectWholeLines(const compare::Report& report)
+{
+    if (report.lineCount() == 0) {
+        EXPECT_TRUE(report.bytes.empty());
+        return;
+    }
+    ASSERT_LT(report.lineStarts.back(), report.bytes.size());
+    std::string joined;
+    for (std::size_t i = 0; i < report.lineCount(); ++i)
+        joined += std::string(report.line(i)) + "\r\n";
+    EXPECT_EQ(joined, std::string(report.bytes.begin(), report.bytes.end()));
+}
+
+// A file the system lists with more bytes than a read gives.
+const fs::path kClaimsMoreThanItHolds = "/sys/devices/system/cpu/online";
+
+bool claimsMoreThanItHolds(const fs::path& path)
+{
+    std::error_code ec;
+    const auto claimed = fs::file_size(path, ec);
+    if (ec || claimed == 0)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return held.size() < claimed;
+}
+
+struct ReadErrorCase {
+    const char* name;
+    // Makes ROM 2 (ROM 1 is 3 MiB of zeros) and the progress callback that may spoil it.
+    std::function<fs::path(const test::TempDir& dir, ProgressFn& progress)> setUp;
+};
+
+class CompareReadErrorTest : public ::testing::TestWithParam<ReadErrorCase> {};
+
+TEST_P(CompareReadErrorTest, EndsWithTheReadErrorAndAReportOfWholeLines)
+{
+    test::TempDir dir;
+    test::writeBytes(dir / "a.bin", Bytes(3u << 20, 0));
+    ProgressFn progress;
+    const fs::path rom2 = GetParam().setUp(dir, progress);
+    if (rom2.empty())
+        GTEST_SKIP() << "no file here claims more bytes than it holds";
+    compare::Report report;
+    report.bytes = {'o', 'l', 'd', '\r', '\n'};
+    report.lineStarts = {0};
+    EXPECT_THROW(compare::compareRoms(dir / "a.bin", rom2, report, englishTexts(), {}, progress), PlatformError);
+    expectWholeLines(report);
+    EXPECT_EQ(std::string(report.bytes.begin(), report.bytes.end()).find("old"), std::string::npos);
+}
+
+fs::path shortOnTheFirstRead(const test::TempDir&, ProgressFn&)
+{
+    return claimsMoreThanItHolds(kClaimsMoreThanItHolds) ? kClaimsMoreThanItHolds : fs::path();
+}
+
+fs::path shrunkInsideTheLoop(const test::TempDir& dir, ProgressFn& progress)
+{
+    const fs::path rom2 = dir / "b.bin";
+    test::writeBytes(rom2, Bytes(3u << 20, 1));
+    progress = [rom2](std::uint64_t done, std::uint64_t) {
+        if (done > 0)
+            fs::resize_file(rom2, 4096);
+        return true;
+    };
+    return rom2;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompareReadErrorTest,
+                         ::testing::Values(ReadErrorCase{"ShortOnTheFirstRead", shortOnTheFirstRead},
+                                           ReadErrorCase{"ShrunkInsideTheLoop", shrunkInsideTheLoop}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+
+// Line starts the bytes do not reach read as empty lines, never outside the bytes.
+TEST(Compare, ReportLineStaysInsideItsBytes)
+{
+    compare::Report report;
+    report.bytes = {'a', 'b', '\r', '\n', 'c'};
+    report.lineStarts = {0, 4, 9};
+    EXPECT_EQ(report.line(0), "ab");
+    EXPECT_EQ(report.line(1), "c");
+    EXPECT_EQ(report.line(2), "");
+    EXPECT_EQ(report.line(3), "");
+    report.clear();
+    report.lineStarts = {0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(report.line(i), "") << i;
 }

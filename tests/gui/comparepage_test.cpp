@@ -43,6 +43,16 @@ std::pair<QByteArray, QByteArray> pairWithDifferences(qsizetype n, qsizetype eve
     return {a, b};
 }
 
+// A file the system lists with more bytes than a read gives.
+const QString kClaimsMoreThanItHolds = QStringLiteral("/sys/devices/system/cpu/online");
+
+bool claimsMoreThanItHolds(const QString& path)
+{
+    QFile file(path);
+    const qint64 claimed = QFileInfo(path).size();
+    return claimed > 0 && file.open(QIODevice::ReadOnly) && file.readAll().size() < claimed;
+}
+
 struct Fixture : ShownPage<ComparePage> {
     QLineEdit* rom1 = control<QLineEdit>("EDTcomp1");
     QLineEdit* rom2 = control<QLineEdit>("EDTcomp2");
@@ -87,6 +97,8 @@ private slots:
     void stopDuringALongCompareThenANewRun();
     void stopBeforeTheFirstByteTwiceAndAfterTheEnd();
     void errorBoxLeavesTheButtonBusyUntilStop();
+    void errorDuringTheRunLeavesTheViewAsTheReport_data();
+    void errorDuringTheRunLeavesTheViewAsTheReport();
     void save_data();
     void save();
     void millionLineReportShowsScrollsAndSaves();
@@ -388,6 +400,51 @@ void ComparePageTest::errorBoxLeavesTheButtonBusyUntilStop()
     QVERIFY(f.idle());
     f.action->click();
     QCOMPARE(f.ui().messages.last(), f.rt("MS51"));
+}
+
+void ComparePageTest::errorDuringTheRunLeavesTheViewAsTheReport_data()
+{
+    QTest::addColumn<bool>("insideTheLoop"); // else ROM 2 gives fewer bytes than it claims at the first read
+    QTest::newRow("short on the first read") << false;
+    QTest::newRow("error box inside the loop") << true;
+}
+
+void ComparePageTest::errorDuringTheRunLeavesTheViewAsTheReport()
+{
+    QFETCH(bool, insideTheLoop);
+    if (!insideTheLoop && !claimsMoreThanItHolds(kClaimsMoreThanItHolds))
+        QSKIP("no file here claims more bytes than it holds");
+    Fixture f;
+    // A report on show first, longer than the head lines.
+    const QString a = f.put(QStringLiteral("a.bin"), QByteArray("abcd"));
+    f.compare(a, f.put(QStringLiteral("b.bin"), QByteArray("abce")));
+    QCOMPARE(f.memo->lineCount(), std::size_t{8});
+    QString rom1 = f.put(QStringLiteral("c.bin"), QByteArray(4096, 'c')), rom2 = kClaimsMoreThanItHolds;
+    if (insideTheLoop) {
+        const auto [x, y] = pairWithDifferences(64 << 20, 100);
+        rom1 = f.put(QStringLiteral("x.bin"), x);
+        rom2 = f.put(QStringLiteral("y.bin"), y);
+        f.ui().onProcessEvents = [&] {
+            if (f.gauge1->progress() > 0)
+                throw PlatformError(kStreamReadErrorText);
+        };
+    }
+    f.compare(rom1, rom2);
+    f.ui().onProcessEvents = nullptr;
+    QCOMPARE(f.ui().errors, QStringList{QString::fromLatin1(kStreamReadErrorText)});
+
+    const compare::Report& report = f.page->report();
+    QCOMPARE(f.memo->lineCount(), report.lineCount());
+    QVERIFY(!f.report().contains("b.bin"));
+    if (insideTheLoop)
+        QVERIFY(report.lineCount() > 7);
+    for (std::size_t i = 0; i < report.lineCount(); i += 1 + report.lineCount() / 50)
+        QCOMPARE(f.memo->lineText(i), QString::fromLatin1(report.line(i)));
+    QVERIFY(!f.memo->grab().isNull());
+    const QString saved = f.env.file(QStringLiteral("saved.txt"));
+    f.ui().saveFileAnswers << saved;
+    f.save->click();
+    QCOMPARE(test::readAll(saved), f.report());
 }
 
 void ComparePageTest::save_data()

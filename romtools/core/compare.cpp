@@ -306,6 +306,16 @@ CompareResult run(const fs::path& rom1, const fs::path& rom2, Opened& o, ReportW
     const std::uint64_t common = std::min(result.size1, result.size2);
     const std::uint64_t gaugeMax = result.size1 == result.size2 ? result.size1 : result.size2;
     ProgressTicker ticker(progress, gaugeMax, kProgressStep);
+    const auto stopped = [&] {
+        result.outcome = CompareOutcome::Stopped;
+        writer.commit();
+        return result;
+    };
+    // A stop asked before the first byte (while the window let messages
+    // through at the start) keeps only the head lines.
+    writer.publish();
+    if (progress && !progress(0, gaugeMax))
+        return stopped();
     std::vector<std::uint8_t> buf1(io::kStreamBufferSize), buf2(io::kStreamBufferSize);
     while (result.compared < common) {
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(buf1.size(), common - result.compared));
@@ -316,11 +326,8 @@ CompareResult run(const fs::path& rom1, const fs::path& rom2, Opened& o, ReportW
             scanDifferences(buf1.data() + at, buf2.data() + at, len, result.compared, onDiff);
             result.compared += len;
             writer.publish();
-            if (!ticker.tick(result.compared)) {
-                result.outcome = CompareOutcome::Stopped;
-                writer.commit();
-                return result;
-            }
+            if (!ticker.tick(result.compared))
+                return stopped();
         }
     }
 

@@ -238,7 +238,7 @@ TEST(Compare, StopKeepsTheLinesWrittenSoFar)
                                         [&](std::uint64_t done, std::uint64_t total) {
                                             lastDone = done;
                                             lastTotal = total;
-                                            return false;
+                                            return done == 0;
                                         });
     EXPECT_EQ(r.outcome, compare::CompareOutcome::Stopped);
     EXPECT_EQ(lastTotal, a.size());
@@ -270,6 +270,33 @@ TEST(Compare, ProgressTotalIsTheSecondSizeWhenSizesDiffer)
     EXPECT_EQ(done, 50000u);
 }
 
+// A stop asked before the first byte keeps the head lines and nothing else,
+// in a file as in memory.
+TEST(Compare, StopBeforeTheFirstByteKeepsTheHeadLines)
+{
+    test::TempDir dir;
+    test::writeBytes(dir / "a.bin", Bytes(1u << 20, 0));
+    test::writeBytes(dir / "b.bin", Bytes(1u << 20, 1));
+    std::vector<std::uint64_t> calls;
+    const ProgressFn stopAtOnce = [&](std::uint64_t done, std::uint64_t) {
+        calls.push_back(done);
+        return false;
+    };
+    const std::string head = crlf({"ROM 1: a.bin   1048576 Bytes", "ROM 2: b.bin   1048576 Bytes"}) + kHead;
+    const auto r = compare::compareRoms(dir / "a.bin", dir / "b.bin", dir / "r.txt", englishTexts(), {}, stopAtOnce);
+    EXPECT_EQ(r.outcome, compare::CompareOutcome::Stopped);
+    EXPECT_EQ(r.compared, 0u);
+    EXPECT_EQ(r.differences, 0u);
+    EXPECT_EQ(calls, std::vector<std::uint64_t>{0});
+    EXPECT_EQ(readText(dir / "r.txt"), head);
+
+    compare::Report report;
+    EXPECT_EQ(compare::compareRoms(dir / "a.bin", dir / "b.bin", report, englishTexts(), {}, stopAtOnce).outcome,
+              compare::CompareOutcome::Stopped);
+    EXPECT_EQ(std::string(report.bytes.begin(), report.bytes.end()), head);
+    EXPECT_EQ(report.lineCount(), 5u);
+}
+
 // At every progress call the report in memory holds whole lines only, and a
 // stop keeps them.
 TEST(Compare, ReportInMemoryGrowsByWholeLinesAndKeepsThemOnStop)
@@ -281,6 +308,10 @@ TEST(Compare, ReportInMemoryGrowsByWholeLinesAndKeepsThemOnStop)
     std::size_t calls = 0;
     const auto r = compare::compareRoms(dir / "a.bin", dir / "b.bin", report, englishTexts(), {},
                                         [&](std::uint64_t done, std::uint64_t) {
+                                            if (done == 0) {
+                                                EXPECT_EQ(report.lineCount(), 5u); // the head lines
+                                                return true;
+                                            }
                                             EXPECT_EQ(report.lineCount(), 7 + done);
                                             EXPECT_EQ(report.line(report.lineCount() - 1).size(), 25u);
                                             EXPECT_EQ(report.bytes.back(), '\n');

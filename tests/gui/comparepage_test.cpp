@@ -368,10 +368,9 @@ void ComparePageTest::stopBeforeTheFirstByteTwiceAndAfterTheEnd()
     f.ui().onProcessEvents = nullptr;
     QCOMPARE(f.ui().messages, QStringList());
     QVERIFY(f.idle());
-    const compare::Report& report = f.page->report();
-    QVERIFY(report.lineCount() >= 5);
-    QVERIFY(report.lineCount() < std::size_t(a.size() / 3));
-    QCOMPARE(QString::fromLatin1(report.line(4)), QString(59, QLatin1Char('=')));
+    // Only the head lines: the stop came before the first byte.
+    QCOMPARE(f.report(), crlf(f.head(QStringLiteral("a.bin"), a.size(), QStringLiteral("b.bin"), b.size())));
+    QCOMPARE(f.memo->lineCount(), std::size_t{5});
 
     f.action->click();
     const QByteArray whole = f.report();
@@ -438,6 +437,8 @@ void ComparePageTest::errorDuringTheRunLeavesTheViewAsTheReport()
     QVERIFY(!f.report().contains("b.bin"));
     if (insideTheLoop)
         QVERIFY(report.lineCount() > 7);
+    else
+        QCOMPARE(f.report(), crlf(f.head(QStringLiteral("c.bin"), 4096, QStringLiteral("online"), 4096)));
     for (std::size_t i = 0; i < report.lineCount(); i += 1 + report.lineCount() / 50)
         QCOMPARE(f.memo->lineText(i), QString::fromLatin1(report.line(i)));
     QVERIFY(!f.memo->grab().isNull());

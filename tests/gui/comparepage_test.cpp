@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -103,6 +105,7 @@ private slots:
     void save();
     void millionLineReportShowsScrollsAndSaves();
     void viewSelectsAndCopiesLines();
+    void viewRightClickMenuCopiesAndSelectsAll();
     void openButtons();
     void focusColours();
 };
@@ -541,6 +544,49 @@ void ComparePageTest::viewSelectsAndCopiesLines()
     QCOMPARE(view->selectedText().count(QLatin1Char('\n')), 2);
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(view->selectedText().count(QLatin1Char('\n')), 8);
+}
+
+void ComparePageTest::viewRightClickMenuCopiesAndSelectsAll()
+{
+    Fixture f;
+    ReportView* view = f.memo;
+    const auto rightClick = [view] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), view->viewport()->mapToGlobal(QPoint(10, 5)));
+        QApplication::sendEvent(view->viewport(), &click);
+        for (QMenu* menu : view->findChildren<QMenu*>(QStringLiteral("MemocompMenu")))
+            if (menu->isVisible())
+                return menu;
+        return static_cast<QMenu*>(nullptr);
+    };
+    const auto item = [](QMenu* menu, const char* name) {
+        const QList<QAction*> actions = menu->actions();
+        const auto at = std::find_if(actions.begin(), actions.end(),
+                                     [name](QAction* a) { return a->objectName() == QLatin1String(name); });
+        return at == actions.end() ? nullptr : *at;
+    };
+    // An empty report: the menu is there, with nothing to do.
+    QMenu* menu = rightClick();
+    QVERIFY(menu);
+    QVERIFY(!item(menu, "copy")->isEnabled());
+    QVERIFY(!item(menu, "selectAll")->isEnabled());
+    menu->close();
+
+    f.compare(f.put(QStringLiteral("a.bin"), QByteArray::fromHex("00112233")),
+              f.put(QStringLiteral("b.bin"), QByteArray::fromHex("00112F334455")));
+    QApplication::clipboard()->clear();
+    menu = rightClick();
+    QVERIFY(menu);
+    QVERIFY(!item(menu, "copy")->isEnabled());
+    item(menu, "selectAll")->trigger();
+    menu->close();
+    QCOMPARE(view->selectedText().count(QLatin1Char('\n')), 8);
+    menu = rightClick();
+    QVERIFY(menu);
+    QVERIFY(item(menu, "copy")->isEnabled());
+    item(menu, "copy")->trigger();
+    menu->close();
+    QCOMPARE(QApplication::clipboard()->text(), view->selectedText());
+    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("ROM 1: a.bin   4 Bytes\n")));
 }
 
 void ComparePageTest::openButtons()

@@ -191,27 +191,32 @@ void ComparePage::BTNACTIONCOMPClick()
 compare::CompareResult ComparePage::compareIntoView(ToolRun& run, const std::filesystem::path& rom1,
                                                     const std::filesystem::path& rom2)
 {
-    const compare::ReportFormat format = chooseFormat();
+    const compare::ReportFormat format = formatOfControls();
     const ProgressFn gauge = run.progress(context().gauge1);
     const std::uint64_t shownRevision = report_.revision;
-    bool replaced = false;
+    // Once the engine's checks have passed, the run takes the view and the CSV
+    // settings; a refused run leaves both as they were.
+    bool started = false;
+    const auto start = [&] {
+        if (started)
+            return;
+        started = true;
+        applyFormat(format);
+        Memocomp_->reportReplaced();
+        reportRom1_ = rom1;
+        reportRom2_ = rom2;
+    };
     // However the run ends (done, stopped, or the error box), the view and Save
-    // show the report as it is; a refused run leaves the previous one.
+    // show the report as it is.
     const AtScopeExit syncView([&] {
         if (report_.revision == shownRevision)
             return;
-        reportRom1_ = rom1;
-        reportRom2_ = rom2;
-        if (!replaced)
-            Memocomp_->reportReplaced();
+        start();
         Memocomp_->reportChanged();
     });
     QElapsedTimer sinceShown;
     const auto progress = [&](std::uint64_t done, std::uint64_t total) {
-        if (!replaced) {
-            Memocomp_->reportReplaced();
-            replaced = true;
-        }
+        start();
         if (!sinceShown.isValid() || sinceShown.elapsed() >= ToolRun::kPumpIntervalMs) {
             Memocomp_->reportChanged();
             sinceShown.start();
@@ -221,17 +226,23 @@ compare::CompareResult ComparePage::compareIntoView(ToolRun& run, const std::fil
     return compare::compareRoms(rom1, rom2, report_, reportTexts(), format, progress);
 }
 
-// The mode and separator of the next run; an empty separator field reads ";"
-// and shows it.
-compare::ReportFormat ComparePage::chooseFormat()
+// The mode and separator of the next run, as the controls give them; an empty
+// separator reads ";".
+compare::ReportFormat ComparePage::formatOfControls() const
 {
     compare::ReportFormat format;
     format.csv = CBcsv_->isChecked();
+    format.separator = format.csv && EDTcsv_->text().isEmpty() ? std::string(";") : toStd(EDTcsv_->text());
+    return format;
+}
+
+// A run that started shows the separator it uses and saves under its mode's
+// extension.
+void ComparePage::applyFormat(const compare::ReportFormat& format)
+{
     if (format.csv && EDTcsv_->text().isEmpty())
         EDTcsv_->setText(QStringLiteral(";"));
-    format.separator = toStd(EDTcsv_->text());
     Savecomp_->setDefaultExt(format.csv ? QStringLiteral("csv") : QStringLiteral("txt"));
-    return format;
 }
 
 compare::ReportTexts ComparePage::reportTexts() const

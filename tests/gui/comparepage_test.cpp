@@ -96,6 +96,8 @@ private slots:
     void csvSeparatorField();
     void checksInOrder_data();
     void checksInOrder();
+    void refusedRunKeepsTheReportAndTheCsvSettings_data();
+    void refusedRunKeepsTheReportAndTheCsvSettings();
     void stopDuringALongCompareThenANewRun();
     void stopBeforeTheFirstByteTwiceAndAfterTheEnd();
     void errorBoxLeavesTheButtonBusyUntilStop();
@@ -314,6 +316,44 @@ void ComparePageTest::checksInOrder()
     QCOMPARE(f.save->isHidden(), !buttonsShown);
     QVERIFY(f.idle());
     QCOMPARE(f.memo->lineCount(), std::size_t{0});
+}
+
+void ComparePageTest::refusedRunKeepsTheReportAndTheCsvSettings_data()
+{
+    QTest::addColumn<QString>("rom1"); // as in checksInOrder
+    QTest::addColumn<QString>("rom2");
+    QTest::newRow("ROM 1 missing") << "missing"
+                                   << "01";
+    QTest::newRow("ROM 2 missing") << "01"
+                                   << "missing";
+    QTest::newRow("ROM 1 empty") << "empty"
+                                 << "01";
+    QTest::newRow("ROM 2 empty") << "01"
+                                 << "empty";
+}
+
+void ComparePageTest::refusedRunKeepsTheReportAndTheCsvSettings()
+{
+    QFETCH(QString, rom1);
+    QFETCH(QString, rom2);
+    Fixture f;
+    f.compare(f.put(QStringLiteral("a.bin"), QByteArray("abcd")), f.put(QStringLiteral("b.bin"), QByteArray("abce")));
+    const QByteArray shown = f.report();
+    const QString lastLine = f.memo->lineText(7);
+    f.memo->selectAll();
+    // The next run would be CSV with the separator ";" read from the empty field.
+    f.csv->setChecked(true);
+    f.separator->clear();
+    f.compare(f.place(rom1, QStringLiteral("one.bin")), f.place(rom2, QStringLiteral("two.bin")));
+    QCOMPARE(f.ui().messages.size(), 2);
+    QVERIFY(f.idle());
+    QCOMPARE(f.report(), shown);
+    QCOMPARE(f.memo->lineCount(), std::size_t{8});
+    QCOMPARE(f.memo->lineText(7), lastLine);
+    QCOMPARE(f.memo->selectedText().count(QLatin1Char('\n')), 7);
+    QCOMPARE(f.separator->text(), QString());
+    f.save->click(); // cancelled
+    QCOMPARE(f.ui().dialogs.last().defaultExt, QStringLiteral("txt"));
 }
 
 void ComparePageTest::stopDuringALongCompareThenANewRun()

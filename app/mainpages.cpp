@@ -39,6 +39,8 @@ public:
         context.gauge1 = window.gauge1();
         context.dropRouter = window.router();
         context.runLock = &lock;
+        // The data-pin timer calls the window's paint handler, which acts only on the first paint.
+        context.firstPaint = [&window] { window.FormPaint(); };
 
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
         add(new AddressPins8Page(window.tabPage(QStringLiteral("TBAD8BITS")), context));
@@ -54,8 +56,7 @@ public:
         add(new ComparePage(window.tabPage(QStringLiteral("TSCOMPARE")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
-        // The data-pin timer calls the window's paint handler, which acts only on the first paint.
-        add(new DataPinsPage(window.tabPage(QStringLiteral("TSdata")), context, [&window] { window.FormPaint(); }));
+        add(new DataPinsPage(window.tabPage(QStringLiteral("TSdata")), context));
 
         window.addLanguageListener([this] { languageLoaded(); });
     }

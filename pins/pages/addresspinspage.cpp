@@ -1,6 +1,7 @@
 #include "pins/pages/addresspinspage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "pins/core/memsizes.h"
 #include "pins/pages/pinpanel.h"
@@ -12,7 +13,6 @@
 #include "platform/gauge.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
-#include "shell/focuscolors.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -100,13 +100,12 @@ void AddressPinsPage::buildSourceRow(QWidget* panel, QGridLayout* grid)
 {
     auto* pathLabel = new QLabel(QStringLiteral("ROM:"), panel);
     pathLabel->setObjectName(name(names_.pathLabel));
-    // The open button is the page's: a chosen name must name a file.
-    source_ = new PathField(panel, context(), {.edit = names_.source, .dialog = names_.openDialog});
-    auto* open = makeButton(panel, names_.open);
-    onClick(open, [this] { chooseSource(); });
+    source_ =
+        new PathField(panel, context(),
+                      {.edit = names_.source, .button = names_.open, .dialog = names_.openDialog, .checkChosen = true});
     grid->addWidget(pathLabel, 0, 0);
     grid->addWidget(source_->edit(), 0, 1, 1, 6);
-    grid->addWidget(open, 0, 7);
+    grid->addWidget(source_->button(), 0, 7);
 }
 
 void AddressPinsPage::buildSizeAndButtons(QWidget* panel, QHBoxLayout* row)
@@ -119,7 +118,7 @@ void AddressPinsPage::buildSizeAndButtons(QWidget* panel, QHBoxLayout* row)
         size_->addItem(QString::fromStdString(pins::memorySizeText(i)));
     size_->setMaxVisibleItems(pins::kMemorySizeCount);
     size_->setCurrentIndex(0);
-    installFocusColors(size_, focusColors());
+    takeFocusColors(context(), {size_});
     auto* sizeColumn = new QVBoxLayout;
     sizeColumn->addWidget(sizeLabel);
     sizeColumn->addWidget(size_);
@@ -141,11 +140,6 @@ void AddressPinsPage::buildSizeAndButtons(QWidget* panel, QHBoxLayout* row)
         row->addWidget(b);
 }
 
-FocusColorSource AddressPinsPage::focusColors() const
-{
-    return {&context().focusColor, &context().unfocusedColor};
-}
-
 void AddressPinsPage::buildPinPanel(QBoxLayout* page)
 {
     const PinColumns columns = makePinColumns(tab(), {.panel = names_.pinPanel,
@@ -159,7 +153,7 @@ void AddressPinsPage::buildPinPanel(QBoxLayout* page)
     arrows_ = columns.arrows;
     pins_ = columns.pins;
     for (int k = 0; k < pinCount(); ++k)
-        installFocusColors(pins_[k], focusColors());
+        takeFocusColors(context(), {pins_[k]});
     page->addWidget(pinPanel_, 1);
 }
 
@@ -308,13 +302,7 @@ QString AddressPinsPage::outcomeText(const pins::PinRunResult& result) const
 
 void AddressPinsPage::chooseSource()
 {
-    const QString chosen = source_->dialog()->openFile();
-    if (chosen.isEmpty())
-        return;
-    if (io::fileExists(toPath(chosen)))
-        source_->setPath(chosen);
-    else
-        context().message("MS44");
+    source_->browse();
 }
 
 void AddressPinsPage::saveSchema()
@@ -345,13 +333,9 @@ QStringList AddressPinsPage::guardedFiles() const
 
 void AddressPinsPage::loadSchema()
 {
-    const QString chosen = loadDialog_->openFile();
+    const QString chosen = chooseExistingFile(context(), *loadDialog_, context().rt("MS44"));
     if (chosen.isEmpty())
         return;
-    if (!io::fileExists(toPath(chosen))) {
-        context().message("MS44");
-        return;
-    }
     const PinSchemaReader schema(chosen);
     selectChoice(size_, schema.readInt(kDevice, QStringLiteral("SIZE")));
     applySchemaMode(schema);

@@ -26,7 +26,6 @@ class QWidget;
 namespace orv {
 
 class FileDialog;
-struct FocusColorSource;
 class PathField;
 class PinSchemaReader;
 
@@ -122,7 +121,6 @@ private:
     void buildSourceRow(QWidget* panel, QGridLayout* grid);
     void buildSizeAndButtons(QWidget* panel, QHBoxLayout* row);
     void buildPinPanel(QBoxLayout* page);
-    FocusColorSource focusColors() const;
     void connectUi();
     void showColumn(int k, bool shown);
     pins::AddressRequest request() const;

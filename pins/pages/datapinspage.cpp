@@ -2,6 +2,7 @@
 
 #include "pagekit/fields.h"
 #include "pagekit/outcomes.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "pins/core/datapins.h"
 #include "pins/pages/pinpictures.h"
@@ -12,7 +13,6 @@
 #include "platform/gauge.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
-#include "shell/focuscolors.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -93,8 +93,7 @@ QString shortDateToday()
 
 } // namespace
 
-DataPinsPage::DataPinsPage(QWidget* tab, PageContext& context, std::function<void()> firstPaint)
-    : ToolPage(tab, context), firstPaint_(std::move(firstPaint))
+DataPinsPage::DataPinsPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 {
     buildControls();
     setFocusOrder();
@@ -120,9 +119,10 @@ void DataPinsPage::buildControls()
     auto* rom = new QLabel(QStringLiteral("ROM:"), area);
     rom->setObjectName(QStringLiteral("Label27"));
     rom->setGeometry(0, 32, 36, 20);
-    source_ = new PathField(area, context(), {.edit = "EDTpins", .dialog = "OpenROMpins"});
+    source_ = new PathField(area, context(),
+                            {.edit = "EDTpins", .button = "AbrirDpins", .dialog = "OpenROMpins", .checkChosen = true});
     source_->edit()->setGeometry(38, 30, 306, 24);
-    AbrirDpins_ = button(area, "AbrirDpins");
+    AbrirDpins_ = source_->button();
     AbrirDpins_->setGeometry(350, 28, 107, 28);
 
     auto* frame = new QGroupBox(QStringLiteral(" 16/8 bits "), area);
@@ -172,7 +172,7 @@ void DataPinsPage::buildControls()
     OpenDPINS_->setDefaultExt(QStringLiteral("DPINS"));
 
     for (QComboBox* box : PIN_)
-        installFocusColors(box, FocusColorSource{&context().focusColor, &context().unfocusedColor});
+        installFocusColors(box, focusColors(context()));
 }
 
 // Eight columns under the header bar; the panel's lowest pin at the right.
@@ -230,7 +230,6 @@ void DataPinsPage::setFocusOrder()
 
 void DataPinsPage::connectUi()
 {
-    onClick(AbrirDpins_, [this] { AbrirDpinsClick(); });
     onClick(BTNACTIONPINS_, [this] { BTNACTIONPINSClick(); });
     onClick(BTNRESET_, [this] { BTNRESETClick(); });
     onClick(BTNSAVEDPINS_, [this] { BTNSAVEDPINSClick(); });
@@ -319,14 +318,7 @@ void DataPinsPage::BTNRESETClick()
 
 void DataPinsPage::AbrirDpinsClick()
 {
-    const QString chosen = source_->dialog()->openFile();
-    if (chosen.isEmpty())
-        return;
-    if (!io::fileExists(toPath(chosen))) {
-        context().message("MS44");
-        return;
-    }
-    source_->setPath(chosen);
+    source_->browse();
 }
 
 pins::DataRequest DataPinsPage::currentRequest() const
@@ -404,13 +396,9 @@ void DataPinsPage::BTNSAVEDPINSClick()
 void DataPinsPage::BTNOPENDPINSClick()
 {
     PageContext& ctx = context();
-    const QString chosen = OpenDPINS_->openFile();
+    const QString chosen = chooseExistingFile(ctx, *OpenDPINS_, ctx.rt("MS44"));
     if (chosen.isEmpty())
         return;
-    if (!io::fileExists(toPath(chosen))) {
-        ctx.message("MS44");
-        return;
-    }
     const IniFile schema = readPinSchema(chosen);
     // Checking the other mode's button runs its set-up; the same mode keeps the
     // wiring until it is read.
@@ -436,8 +424,8 @@ void DataPinsPage::TIMEREPROMTimer()
         shown_ = view;
     }
     // A direct call of the paint handler, which acts only before the first paint.
-    if (view.wide && firstPaint_)
-        firstPaint_();
+    if (view.wide && context().firstPaint)
+        context().firstPaint();
 }
 
 } // namespace orv

@@ -8,7 +8,6 @@
 #include "pins/pages/eprompicture.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,9 +34,9 @@ public:
     static constexpr int kPinCount = 16;
     static constexpr int kTimerIntervalMs = 200;
 
-    // `firstPaint` is the window's paint handler, which the 16-bit tick calls
-    // so the first-paint work runs even before the window's first paint.
-    DataPinsPage(QWidget* tab, PageContext& context, std::function<void()> firstPaint = {});
+    // The 16-bit tick calls the context's firstPaint, so the first-paint work
+    // runs even before the window's first paint.
+    DataPinsPage(QWidget* tab, PageContext& context);
 
     void languageLoaded() override;
 
@@ -70,7 +69,6 @@ private:
     pins::DataRequest currentRequest() const;
     void showMap(const pins::DataRequest& request);
 
-    std::function<void()> firstPaint_;
     PathField* source_ = nullptr;
     QPushButton* AbrirDpins_ = nullptr;
     QRadioButton* EP16BITS_ = nullptr;

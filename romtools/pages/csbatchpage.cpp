@@ -1,6 +1,7 @@
 #include "romtools/pages/csbatchpage.h"
 
 #include "pagekit/outcomes.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "platform/core/fileio.h"
 #include "platform/core/helpers.h"
@@ -121,7 +122,7 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd)
     if (type == md::RomType::Inverted)
         return;
 
-    const QString tagText = context().rt("FL06");
+    const QString tagText = fileNameTag(context().rt("FL06"));
     const QString target = fromStd(TaggedOutputName(toStd(path), toStd(tagText)));
     // The tab's gauge counts to the size + 1; messages pass only after the success line.
     const auto follow = [this, &run](std::uint64_t done, std::uint64_t total) {

@@ -2,7 +2,6 @@
 
 #include "pagekit/outcomes.h"
 #include "pagekit/toolrun.h"
-#include "platform/core/fileio.h"
 #include "platform/filedialog.h"
 #include "platform/logpane.h"
 #include "platform/text.h"
@@ -184,11 +183,9 @@ void HeaderPage::showRomEnd(const md::HeaderView& view)
 
 void HeaderPage::BTNOPENINFOClick()
 {
-    const QString path = OpenInfo_->openFile();
+    const QString path = chooseExistingFile(context(), *OpenInfo_, context().rt("MS44"));
     if (path.isEmpty())
         return;
-    if (!io::fileExists(toPath(path)))
-        return context().ui->message(context().rt("MS44"));
     const md::HeaderView view = md::readHeaderView(toPath(path));
     LabRomInfo_->setText(QStringLiteral("ROM: ") + path);
     HeaderFilePath_ = path;

@@ -8,7 +8,6 @@
 #include "platform/userinterface.h"
 #include "romtools/pages/filelistframe.h"
 #include "shell/droprouter.h"
-#include "shell/focuscolors.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,13 +17,6 @@
 #include <QPushButton>
 
 namespace orv {
-
-QString fileNameTag(const QString& tag)
-{
-    QString safe = tag;
-    safe.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return safe;
-}
 
 bool isListedSource(const QStringList& sources, const QString& output)
 {
@@ -88,8 +80,8 @@ void refuseField(PageContext& context, QLineEdit* field, const char* key, bool c
 
 void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* unit)
 {
-    context.userInterface().errorBox(QStringLiteral("'%1 %2' is too large: a size must stay below 2048 MB.")
-                                         .arg(field->text(), unit ? unit->currentText() : QStringLiteral("B")));
+    context.userInterface().errorBox(
+        context.text("SizeTooLarge").arg(field->text(), unit ? unit->currentText() : QStringLiteral("B")));
     field->setFocus();
 }
 
@@ -134,19 +126,6 @@ QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls)
         row->addWidget(w);
     row->addStretch();
     return row;
-}
-
-QLabel* namedLabel(QWidget* tab, const char* name)
-{
-    auto* label = new QLabel(tab);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes)
-{
-    for (QWidget* box : boxes)
-        installFocusColors(box, FocusColorSource{&context.focusColor, &context.unfocusedColor});
 }
 
 QComboBox* hexDigitList(QWidget* tab, const char* name)

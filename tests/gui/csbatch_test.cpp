@@ -96,6 +96,7 @@ private slots:
     void shortAndOddImages_data();
     void shortAndOddImages();
     void ownOutputAgainAddsSecondTag();
+    void tagWithSlashStaysInTheSourceFolder();
     void secondStartAndEditsDuringARunAreHarmless();
     void unwritableOutputShowsErrorAndLeavesNoFile();
     void markupInNamesStaysText();
@@ -205,6 +206,19 @@ void CsBatchTest::ownOutputAgainAddsSecondTag()
     f.run->click();
     const QByteArray once = test::readAll(f.out(QStringLiteral("g")));
     QCOMPARE(test::readAll(f.env.file(QStringLiteral("g ( Fixed_CS ) ( Fixed_CS ).bin"))), once);
+}
+
+void CsBatchTest::tagWithSlashStaysInTheSourceFolder()
+{
+    Fixture f;
+    f.language.runtime.set(QStringLiteral("FL06"), QStringLiteral("../up"));
+    const QByteArray source = image(0x1000);
+    const QString path = f.put(QStringLiteral("g.bin"), source);
+    f.list->addItem(path);
+    f.run->click();
+    const QByteArray fixed = fixedCopy(source, false);
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("g .._up.bin"))), fixed);
+    QVERIFY(f.log->lines().value(0).text.endsWith(path + QStringLiteral(" --> ( g .._up.bin )")));
 }
 
 void CsBatchTest::secondStartAndEditsDuringARunAreHarmless()

@@ -315,13 +315,14 @@ void AddressPinsPage::saveSchema()
         return;
     }
     // The extension is always added, also to a name that has it.
-    const PinSchemaWriter schema(chosen + QLatin1Char('.') + name(names_.schemaExt), guardedFiles());
-    schema.writeInt(kDevice, QStringLiteral("SIZE"), sizeIndex());
+    const QString file = chosen + QLatin1Char('.') + name(names_.schemaExt);
+    QList<SchemaEntry> entries{{kDevice, QStringLiteral("SIZE"), QString::number(sizeIndex())}};
     if (const std::optional<QString> mode = schemaMode())
-        schema.writeText(kDevice, QStringLiteral("MODE"), *mode);
+        entries.append({kDevice, QStringLiteral("MODE"), *mode});
     for (int k = 0; k < pinCount(); ++k)
-        schema.writeInt(kPins, number("A", k), pinSelection(k));
-    context().userInterface().message(context().rt("MS49") + QChar(13) + schema.path());
+        entries.append({kPins, number("A", k), QString::number(pinSelection(k))});
+    writePinSchema(file, entries, guardedFiles());
+    context().userInterface().message(context().rt("MS49") + QChar(13) + file);
 }
 
 QStringList AddressPinsPage::guardedFiles() const
@@ -336,14 +337,14 @@ void AddressPinsPage::loadSchema()
     const QString chosen = chooseExistingFile(context(), *loadDialog_, context().rt("MS44"));
     if (chosen.isEmpty())
         return;
-    const PinSchemaReader schema(chosen);
-    selectChoice(size_, schema.readInt(kDevice, QStringLiteral("SIZE")));
+    const IniFile schema = readPinSchema(chosen);
+    selectChoice(size_, schema.readInt(kDevice, QStringLiteral("SIZE"), 0));
     applySchemaMode(schema);
     context().userInterface().pause(kLoadPauseMs);
     change_->click();
     context().userInterface().processEvents();
     for (int k = 0; k < pinCount(); ++k)
-        selectChoice(pins_[k], schema.readInt(kPins, number("A", k)));
+        selectChoice(pins_[k], schema.readInt(kPins, number("A", k), 0));
 }
 
 } // namespace orv

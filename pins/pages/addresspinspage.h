@@ -27,7 +27,7 @@ namespace orv {
 
 class FileDialog;
 class PathField;
-class PinSchemaReader;
+class IniFile;
 
 struct AddressPinsNames {
     const char* title;       // LBTITLEA8
@@ -107,7 +107,7 @@ protected:
     // The schema's DEVICE MODE value; none: no such key.
     virtual std::optional<QString> schemaMode() const { return std::nullopt; }
     // Applies the loaded DEVICE MODE, between the size and the pause.
-    virtual void applySchemaMode(const PinSchemaReader& schema) { Q_UNUSED(schema); }
+    virtual void applySchemaMode(const IniFile& schema) { Q_UNUSED(schema); }
 
     QComboBox* sizeBox() const { return size_; }
     QPushButton* changeButton() const { return change_; }

@@ -6,8 +6,8 @@
 #include "pagekit/toolrun.h"
 #include "pins/core/datapins.h"
 #include "pins/pages/pinpictures.h"
-#include "pins/pages/pinschemafile.h"
-#include "platform/core/fileio.h"
+#include "pins/pages/pinschema.h"
+#include "platform/choicecontrols.h"
 #include "platform/core/helpers.h"
 #include "platform/filedialog.h"
 #include "platform/gauge.h"
@@ -16,8 +16,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,15 +73,6 @@ QPushButton* button(QWidget* parent, const char* name)
     auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-// A box takes the items of another; its selection is cleared.
-void copyItems(QComboBox* to, const QComboBox* from)
-{
-    to->clear();
-    for (int j = 0; j < from->count(); ++j)
-        to->addItem(from->itemText(j));
-    to->setCurrentIndex(-1);
 }
 
 QString shortDateToday()
@@ -234,44 +223,20 @@ void DataPinsPage::connectUi()
     onClick(BTNRESET_, [this] { BTNRESETClick(); });
     onClick(BTNSAVEDPINS_, [this] { BTNSAVEDPINSClick(); });
     onClick(BTNOPENDPINS_, [this] { BTNOPENDPINSClick(); });
-    // A radio button's click: when it becomes the checked one, by the user or by
-    // code.
-    connect(EP16BITS_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SELECIONA16BITS();
-    });
-    connect(EP8BITS_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SELECIONA8BITS();
-    });
-    // Entering or double-clicking the checked button sets its mode up again.
-    EP16BITS_->installEventFilter(this);
-    EP8BITS_->installEventFilter(this);
-}
-
-bool DataPinsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* radio = qobject_cast<QRadioButton*>(watched);
-    if (radio && event->type() == QEvent::FocusIn) {
-        // Focus that comes back with the window (after a message box, say) is
-        // no entering by the user.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            radioEvent(radio);
-    } else if (radio && event->type() == QEvent::MouseButtonDblClick) {
-        radioEvent(radio);
+    const std::pair<QRadioButton*, void (DataPinsPage::*)()> modes[] = {
+        {EP16BITS_, &DataPinsPage::SELECIONA16BITS},
+        {EP8BITS_, &DataPinsPage::SELECIONA8BITS},
+    };
+    for (const auto& [radio, setUp] : modes) {
+        onBecomesChecked(radio, [this, setUp] { (this->*setUp)(); });
+        // Entering or double-clicking the checked button sets its mode up again.
+        const auto again = [this, radio, setUp] {
+            if (radio->isChecked())
+                (this->*setUp)();
+        };
+        onEnter(radio, again);
+        onDoubleClick(radio, again);
     }
-    return ToolPage::eventFilter(watched, event);
-}
-
-void DataPinsPage::radioEvent(QRadioButton* radio)
-{
-    if (!radio->isChecked())
-        return;
-    if (radio == EP16BITS_)
-        SELECIONA16BITS();
-    else
-        SELECIONA8BITS();
 }
 
 void DataPinsPage::languageLoaded()
@@ -290,7 +255,7 @@ std::vector<int> DataPinsPage::wiring() const
 void DataPinsPage::selectIdentity()
 {
     for (int k = 0; k < kPinCount; ++k)
-        pin(k)->setCurrentIndex(k);
+        selectChoice(pin(k), k);
 }
 
 void DataPinsPage::SELECIONA16BITS()
@@ -298,7 +263,7 @@ void DataPinsPage::SELECIONA16BITS()
     PND8D15_->show();
     PND0D7_->move(0, 300);
     for (int k = 0; k < 8; ++k)
-        copyItems(pin(k), PANELEP16_->cb16());
+        copyChoiceItems(pin(k), PANELEP16_->cb16());
     selectIdentity();
 }
 
@@ -307,7 +272,7 @@ void DataPinsPage::SELECIONA8BITS()
     PND8D15_->hide();
     PND0D7_->move(0, 115);
     for (int k = 0; k < 8; ++k)
-        copyItems(pin(k), PANELEP16_->cb8());
+        copyChoiceItems(pin(k), PANELEP16_->cb8());
     selectIdentity(); // the hidden PIN8 to PIN15 keep their 16 items
 }
 
@@ -409,7 +374,7 @@ void DataPinsPage::BTNOPENDPINSClick()
     ctx.userInterface().pause(200);
     ctx.userInterface().processEvents();
     for (int k = 0; k < kPinCount; ++k)
-        pin(k)->setCurrentIndex(schema.readInt(QStringLiteral("PINS"), lineName(k), 0));
+        selectChoice(pin(k), schema.readInt(QStringLiteral("PINS"), lineName(k), 0));
 }
 
 void DataPinsPage::TIMEREPROMTimer()

@@ -55,16 +55,12 @@ public:
     // The selections of PIN0 to PIN15 (-1: none).
     std::vector<int> wiring() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     QFrame* buildPinPanel(QWidget* parent, const char* name, const char* header, int firstPin, int top,
                           unsigned int bgr);
     void setFocusOrder();
     void connectUi();
-    void radioEvent(QRadioButton* button);
     void selectIdentity();
     pins::DataRequest currentRequest() const;
     void showMap(const pins::DataRequest& request);

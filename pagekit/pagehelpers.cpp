@@ -47,19 +47,22 @@ void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*>
         installFocusColors(box, focusColors(context));
 }
 
+void setBold(QWidget* widget)
+{
+    QFont bold = widget->font();
+    bold.setBold(true);
+    widget->setFont(bold);
+}
+
 QLabel* namedLabel(QWidget* parent, const char* name)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    return named(new QLabel(parent), name);
 }
 
 QLabel* headingLabel(QWidget* parent, const char* name)
 {
     QLabel* label = namedLabel(parent, name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    setBold(label);
     return label;
 }
 

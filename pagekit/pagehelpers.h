@@ -41,6 +41,16 @@ FocusColorSource focusColors(const PageContext& context);
 // Boxes that take the context's focus colours.
 void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes);
 
+// `widget` with `name` as its objectName, for building a control in one line:
+// named(new QPushButton(tab), "BTNACTIONCS").
+template <typename T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+// The widget's own font, bold.
+void setBold(QWidget* widget);
+
 // A label that the language step captions by its name.
 QLabel* namedLabel(QWidget* parent, const char* name);
 // A bold heading over a tab's example.

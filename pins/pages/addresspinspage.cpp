@@ -43,13 +43,6 @@ const QString kPins = QStringLiteral("PINS");
 constexpr int kRefreshMs = 200;
 constexpr int kLoadPauseMs = 300;
 
-QPushButton* makeButton(QWidget* parent, const char* objectName)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name(objectName));
-    return button;
-}
-
 } // namespace
 
 AddressPinsPage::AddressPinsPage(QWidget* tab, PageContext& context, pins::AddressWidth width,
@@ -124,17 +117,15 @@ void AddressPinsPage::buildSizeAndButtons(QWidget* panel, QHBoxLayout* row)
     sizeColumn->addWidget(size_);
     row->addLayout(sizeColumn);
 
-    change_ = makeButton(panel, names_.change);
+    change_ = named(new QPushButton(panel), names_.change);
     change_->hide();
     addTypeChoice(panel, row);
     row->addStretch();
-    save_ = makeButton(panel, names_.save);
-    load_ = makeButton(panel, names_.load);
-    reset_ = makeButton(panel, names_.reset);
-    action_ = makeButton(panel, names_.action);
-    QFont bold = action_->font();
-    bold.setBold(true);
-    action_->setFont(bold);
+    save_ = named(new QPushButton(panel), names_.save);
+    load_ = named(new QPushButton(panel), names_.load);
+    reset_ = named(new QPushButton(panel), names_.reset);
+    action_ = named(new QPushButton(panel), names_.action);
+    setBold(action_);
     action_->setMinimumHeight(40);
     for (QPushButton* b : {save_, load_, reset_, action_})
         row->addWidget(b);

@@ -53,11 +53,8 @@ QString lineName(int j)
 
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, bool blue)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
+    auto* label = named(new QLabel(text, parent), name);
+    setBold(label);
     if (blue) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -66,13 +63,6 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, QRect 
     }
     label->setGeometry(geometry);
     return label;
-}
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 QString shortDateToday()
@@ -126,10 +116,8 @@ void DataPinsPage::buildControls()
     EP8BITS_ = new QRadioButton(QStringLiteral("EPROM 8 bits"), area);
     EP8BITS_->setObjectName(QStringLiteral("EP8BITS"));
     EP8BITS_->setGeometry(134, 80, 116, 22);
-    BTNACTIONPINS_ = button(area, "BTNACTIONPINS");
-    QFont bold = BTNACTIONPINS_->font();
-    bold.setBold(true);
-    BTNACTIONPINS_->setFont(bold);
+    BTNACTIONPINS_ = named(new QPushButton(area), "BTNACTIONPINS");
+    setBold(BTNACTIONPINS_);
     BTNACTIONPINS_->setGeometry(266, 62, 191, 46);
 
     PND8D15_ = buildPinPanel(area, "PND8D15", "Panel18", 8, 115, 0xB2B2B2);
@@ -145,9 +133,9 @@ void DataPinsPage::buildControls()
     side->setObjectName(QStringLiteral("Panel15"));
     side->setFixedWidth(120);
     auto* buttons = new QVBoxLayout(side);
-    BTNOPENDPINS_ = button(side, "BTNOPENDPINS");
-    BTNSAVEDPINS_ = button(side, "BTNSAVEDPINS");
-    BTNRESET_ = button(side, "BTNRESET");
+    BTNOPENDPINS_ = named(new QPushButton(side), "BTNOPENDPINS");
+    BTNSAVEDPINS_ = named(new QPushButton(side), "BTNSAVEDPINS");
+    BTNRESET_ = named(new QPushButton(side), "BTNRESET");
     for (QPushButton* b : {BTNOPENDPINS_, BTNSAVEDPINS_, BTNRESET_})
         b->setMinimumHeight(48);
     buttons->addWidget(BTNOPENDPINS_);

@@ -45,12 +45,6 @@ const char* romNamed(CompareOutcome outcome)
     }
 }
 
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // Sets the page's current run for as long as the run lasts, also when an
 // error ends the handler.
 class CurrentRun {
@@ -98,9 +92,7 @@ void ComparePage::build()
     EDTcsv_ = named(new QLineEdit(QStringLiteral(";"), tab), "EDTcsv");
     EDTcsv_->setMaxLength(1);
     EDTcsv_->setMaximumWidth(32);
-    QFont bold = EDTcsv_->font();
-    bold.setBold(true);
-    EDTcsv_->setFont(bold);
+    setBold(EDTcsv_);
     takeFocusColors(context(), {EDTcsv_});
     Memocomp_ = named(new ReportView(tab), "Memocomp");
     Memocomp_->setReport(&report_);

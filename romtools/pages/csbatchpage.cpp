@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "romtools/core/header.h"
 #include "romtools/pages/filelistframe.h"
+#include "romtools/pages/pageparts.h"
 #include "shell/pictures.h"
 
 #include <QCheckBox>
@@ -49,12 +50,7 @@ CsBatchPage::CsBatchPage(QWidget* tab, PageContext& context) : ToolPage(tab, con
     GaugeCS_ = frame_->gauge();
     CBTAMCS_ = new QCheckBox(tab);
     CBTAMCS_->setObjectName(QStringLiteral("CBTAMCS"));
-    BTNACTIONCS_ = new QPushButton(tab);
-    BTNACTIONCS_->setObjectName(QStringLiteral("BTNACTIONCS"));
-    QFont bold = BTNACTIONCS_->font();
-    bold.setBold(true);
-    BTNACTIONCS_->setFont(bold);
-    BTNACTIONCS_->setMinimumHeight(36);
+    BTNACTIONCS_ = actionButton(tab, "BTNACTIONCS");
     IMGMEGA_ = new QLabel(tab);
     IMGMEGA_->setObjectName(QStringLiteral("IMGMEGA"));
     IMGMEGA_->setPixmap(cartridgePicture(QSize(150, 130)));

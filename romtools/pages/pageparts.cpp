@@ -145,11 +145,8 @@ std::uint8_t byteOfDigitLists(const QComboBox* high, const QComboBox* low)
 
 QPushButton* actionButton(QWidget* tab, const char* name)
 {
-    auto* button = new QPushButton(tab);
-    button->setObjectName(QString::fromLatin1(name));
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
+    auto* button = named(new QPushButton(tab), name);
+    setBold(button);
     button->setMinimumHeight(36);
     return button;
 }

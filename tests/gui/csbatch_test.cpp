@@ -1,4 +1,4 @@
-#include "gui/pagetest.h"
+#include "gui/listpagetest.h"
 
 #include "app/mainpages.h"
 
@@ -24,16 +24,7 @@ using orv::test::GuiEnv;
 
 namespace {
 
-QByteArray image(int size, const char* tag = "SEGA", unsigned seed = 1)
-{
-    QByteArray b(size, '\0');
-    std::mt19937 rng(seed);
-    for (auto& c : b)
-        c = static_cast<char>(rng());
-    for (int i = 0; tag && tag[i] && 0x100 + i < size; ++i)
-        b[0x100 + i] = tag[i];
-    return b;
-}
+using test::romImage;
 
 std::vector<std::uint8_t> bytes(const QByteArray& b) { return {b.begin(), b.end()}; }
 
@@ -107,7 +98,7 @@ private slots:
 void CsBatchTest::mixedListGivesExactLinesAndLeavesSources()
 {
     Fixture f;
-    const QByteArray good = image(0x20000), inverted = image(0x400, "ESAG"), unknown = image(0x401, "ABCD", 2);
+    const QByteArray good = romImage(0x20000), inverted = romImage(0x400, "ESAG"), unknown = romImage(0x401, "ABCD", 2);
     const QString pGood = f.put(QStringLiteral("game.md"), good);
     const QString pInv = f.put(QStringLiteral("inv.bin"), inverted);
     const QString pUnk = f.put(QStringLiteral("unk.bin"), unknown);
@@ -156,7 +147,7 @@ void CsBatchTest::emptyListShowsMs19ThenMs51()
 void CsBatchTest::everyFileFailing()
 {
     Fixture f;
-    f.list->addItems({f.env.file(QStringLiteral("a.bin")), f.put(QStringLiteral("b.bin"), image(0x300, "ESAG"))});
+    f.list->addItems({f.env.file(QStringLiteral("a.bin")), f.put(QStringLiteral("b.bin"), romImage(0x300, "ESAG"))});
     f.run->click();
     QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS51")}));
     QCOMPARE(f.log->lines().size(), 2);
@@ -176,7 +167,7 @@ void CsBatchTest::shortAndOddImages()
     QFETCH(int, size);
     QFETCH(bool, romEnd);
     Fixture f;
-    const QByteArray src = image(size, "SEGA", static_cast<unsigned>(size));
+    const QByteArray src = romImage(size, "SEGA", static_cast<unsigned>(size));
     f.list->addItem(f.put(QStringLiteral("s.bin"), src));
     f.romEnd->setChecked(romEnd);
     f.run->click();
@@ -199,7 +190,7 @@ void CsBatchTest::shortAndOddImages()
 void CsBatchTest::ownOutputAgainAddsSecondTag()
 {
     Fixture f;
-    f.list->addItem(f.put(QStringLiteral("g.bin"), image(0x1000)));
+    f.list->addItem(f.put(QStringLiteral("g.bin"), romImage(0x1000)));
     f.run->click();
     f.list->clear();
     f.list->addItem(f.out(QStringLiteral("g")));
@@ -212,7 +203,7 @@ void CsBatchTest::tagWithSlashStaysInTheSourceFolder()
 {
     Fixture f;
     f.language.runtime.set(QStringLiteral("FL06"), QStringLiteral("../up"));
-    const QByteArray source = image(0x1000);
+    const QByteArray source = romImage(0x1000);
     const QString path = f.put(QStringLiteral("g.bin"), source);
     f.list->addItem(path);
     f.run->click();
@@ -224,7 +215,8 @@ void CsBatchTest::tagWithSlashStaysInTheSourceFolder()
 void CsBatchTest::secondStartAndEditsDuringARunAreHarmless()
 {
     Fixture f;
-    const QString a = f.put(QStringLiteral("a.bin"), image(0x800)), b = f.put(QStringLiteral("b.bin"), image(0x900));
+    const QString a = f.put(QStringLiteral("a.bin"), romImage(0x800)),
+                  b = f.put(QStringLiteral("b.bin"), romImage(0x900));
     f.list->addItems({a, b});
     int reentered = 0;
     f.ui().onProcessEvents = [&] {
@@ -245,9 +237,9 @@ void CsBatchTest::secondStartAndEditsDuringARunAreHarmless()
 void CsBatchTest::unwritableOutputShowsErrorAndLeavesNoFile()
 {
     Fixture f;
-    const QString a = f.put(QStringLiteral("a.bin"), image(0x800));
+    const QString a = f.put(QStringLiteral("a.bin"), romImage(0x800));
     QDir(f.env.dir.path()).mkdir(QStringLiteral("a ( Fixed_CS ).bin"));   // the output name is taken by a folder
-    f.list->addItems({a, f.put(QStringLiteral("b.bin"), image(0x800))});
+    f.list->addItems({a, f.put(QStringLiteral("b.bin"), romImage(0x800))});
     f.run->click();
     QCOMPARE(f.ui().errors, QStringList{fromStd(cannotCreateText(toPath(f.out(QStringLiteral("a")))))});
     QVERIFY(f.ui().messages.isEmpty());   // the run ended there

@@ -26,6 +26,16 @@ inline constexpr std::array kBuiltinTexts{
     BuiltinText{"LoRomNamed", " (LO-ROM)"},
     BuiltinText{"Rom1Named", " (ROM-1)"},
     BuiltinText{"Rom2Named", " (ROM-2)"},
+    // Captions of controls the language file does not caption.
+    BuiltinText{"RomLabel", "ROM:"},
+    BuiltinText{"Rom1Label", "ROM 1:"},
+    BuiltinText{"Rom2Label", "ROM 2:"},
+    BuiltinText{"HiRomLabel", "HI-ROM:"},
+    BuiltinText{"LoRomLabel", "LO-ROM:"},
+    BuiltinText{"CsvBox", "CSV"},
+    BuiltinText{"DataWidthFrame", " 16/8 bits "},
+    BuiltinText{"Eprom16Button", "EPROM 16 bits"},
+    BuiltinText{"Eprom8Button", "EPROM 8 bits"},
 };
 
 // The built-in text of `key`; a null QString when the key is not in the table.

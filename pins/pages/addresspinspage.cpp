@@ -91,7 +91,7 @@ void AddressPinsPage::buildUpperPanel(QBoxLayout* page)
 
 void AddressPinsPage::buildSourceRow(QWidget* panel, QGridLayout* grid)
 {
-    auto* pathLabel = new QLabel(QStringLiteral("ROM:"), panel);
+    auto* pathLabel = new QLabel(context().text("RomLabel"), panel);
     pathLabel->setObjectName(name(names_.pathLabel));
     source_ =
         new PathField(panel, context(),

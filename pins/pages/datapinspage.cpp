@@ -95,7 +95,7 @@ void DataPinsPage::buildControls()
     row->addWidget(area, 1);
 
     boldLabel(area, "LBREDATA", QString(), QRect(0, 2, 457, 20), false);
-    auto* rom = new QLabel(QStringLiteral("ROM:"), area);
+    auto* rom = new QLabel(context().text("RomLabel"), area);
     rom->setObjectName(QStringLiteral("Label27"));
     rom->setGeometry(0, 32, 36, 20);
     source_ = new PathField(area, context(),
@@ -104,16 +104,16 @@ void DataPinsPage::buildControls()
     AbrirDpins_ = source_->button();
     AbrirDpins_->setGeometry(350, 28, 107, 28);
 
-    auto* frame = new QGroupBox(QStringLiteral(" 16/8 bits "), area);
+    auto* frame = new QGroupBox(context().text("DataWidthFrame"), area);
     frame->setObjectName(QStringLiteral("RadioGroup1"));
     frame->setGeometry(0, 60, 258, 48);
     // Siblings on the tab, not items of the frame: checking one unchecks the
     // other.
-    EP16BITS_ = new QRadioButton(QStringLiteral("EPROM 16 bits"), area);
+    EP16BITS_ = new QRadioButton(context().text("Eprom16Button"), area);
     EP16BITS_->setObjectName(QStringLiteral("EP16BITS"));
     EP16BITS_->setGeometry(12, 80, 116, 22);
     EP16BITS_->setChecked(true);
-    EP8BITS_ = new QRadioButton(QStringLiteral("EPROM 8 bits"), area);
+    EP8BITS_ = new QRadioButton(context().text("Eprom8Button"), area);
     EP8BITS_->setObjectName(QStringLiteral("EP8BITS"));
     EP8BITS_->setGeometry(134, 80, 116, 22);
     BTNACTIONPINS_ = named(new QPushButton(area), "BTNACTIONPINS");
@@ -304,26 +304,20 @@ void DataPinsPage::BTNACTIONPINSClick()
     const pins::DataRequest request = currentRequest();
     showMap(request);
     const PinRunOutcome check = pins::checkDataPins(request.width, request.pins);
-    if (check != PinRunOutcome::Done) {
-        ctx.message(outcomeText(kOutcomes, check).key);
-        return;
-    }
+    if (check != PinRunOutcome::Done)
+        return showOutcome(*this, outcomeText(kOutcomes, check));
 
     ToolRun run(ctx, {.action = BTNACTIONPINS_, .busyCaption = ctx.rt("BT21")});
     if (!run.active())
         return;
     run.pumpNow();
     const pins::PinRunResult result = pins::permuteDataLines(request, run.progress(ctx.gauge1));
-    const OutcomeText<PinRunOutcome>& text = outcomeText(kOutcomes, result.outcome);
     if (result.outcome == PinRunOutcome::Done)
-        ctx.userInterface().message(ctx.rt("MS51") + QLatin1Char(' ') + ctx.rt("MS49") + QLatin1Char('\r') +
-                                    fromPath(result.imagePath));
-    else if (result.outcome == PinRunOutcome::MissingSource)
-        ctx.userInterface().message(ctx.rt(text.key) + QLatin1Char('\r') + typed);
-    else if (text.key)
-        ctx.userInterface().message(ctx.rt(text.key));
-    if (text.focus)
-        source_->edit()->setFocus();
+        return ctx.userInterface().message(ctx.rt("MS51") + QLatin1Char(' ') + ctx.rt("MS49") + QLatin1Char('\r') +
+                                           fromPath(result.imagePath));
+    // The missing file's message names the path as it was typed.
+    const QString path = result.outcome == PinRunOutcome::MissingSource ? QLatin1Char('\r') + typed : QString();
+    showOutcome(*this, outcomeText(kOutcomes, result.outcome), path);
 }
 
 void DataPinsPage::BTNSAVEDPINSClick()

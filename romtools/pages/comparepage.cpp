@@ -88,7 +88,7 @@ void ComparePage::build()
     btnsavecomp_ = named(new QPushButton(tab), "btnsavecomp");
     btnsavecomp_->setIcon(tab->style()->standardIcon(QStyle::SP_DialogSaveButton));
     btnsavecomp_->hide();
-    CBcsv_ = named(new QCheckBox(QStringLiteral("CSV"), tab), "CBcsv");
+    CBcsv_ = named(new QCheckBox(context().text("CsvBox"), tab), "CBcsv");
     EDTcsv_ = named(new QLineEdit(QStringLiteral(";"), tab), "EDTcsv");
     EDTcsv_->setMaxLength(1);
     EDTcsv_->setMaximumWidth(32);
@@ -100,10 +100,10 @@ void ComparePage::build()
     Savecomp_->setDefaultExt(QStringLiteral("txt"));
 
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(new QLabel(QStringLiteral("ROM 1:"), tab), 0, 0);
+    grid->addWidget(new QLabel(context().text("Rom1Label"), tab), 0, 0);
     grid->addWidget(rom1_->edit(), 0, 1);
     grid->addWidget(rom1_->button(), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("ROM 2:"), tab), 1, 0);
+    grid->addWidget(new QLabel(context().text("Rom2Label"), tab), 1, 0);
     grid->addWidget(rom2_->edit(), 1, 1);
     grid->addWidget(rom2_->button(), 1, 2);
     auto* row = new QHBoxLayout;

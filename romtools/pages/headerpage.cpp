@@ -183,7 +183,7 @@ void HeaderPage::BTNOPENINFOClick()
     if (path.isEmpty())
         return;
     const md::HeaderView view = md::readHeaderView(toPath(path));
-    LabRomInfo_->setText(QStringLiteral("ROM: ") + path);
+    LabRomInfo_->setText(context().text("RomLabel") + QLatin1Char(' ') + path);
     HeaderFilePath_ = path;
     BTNSAVEINFO_->setEnabled(true);
     showFields(view.fields);

@@ -62,10 +62,10 @@ HiLoJoinPage::HiLoJoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, c
     QLabel* example = namedLabel(tab, "LBEX4");
 
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(new QLabel(QStringLiteral("HI-ROM:"), tab), 0, 0);
+    grid->addWidget(new QLabel(context.text("HiRomLabel"), tab), 0, 0);
     grid->addWidget(hi_->edit(), 0, 1);
     grid->addWidget(hi_->button(), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("LO-ROM:"), tab), 1, 0);
+    grid->addWidget(new QLabel(context.text("LoRomLabel"), tab), 1, 0);
     grid->addWidget(lo_->edit(), 1, 1);
     grid->addWidget(lo_->button(), 1, 2);
     grid->addWidget(BTNACTIONHILO_, 2, 0, 1, 3);

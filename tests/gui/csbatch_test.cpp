@@ -24,7 +24,10 @@ using orv::test::GuiEnv;
 
 namespace {
 
-using test::romImage;
+QByteArray image(int size, const char* tag = "SEGA", unsigned seed = 1)
+{
+    return test::romImage(size, tag, seed);
+}
 
 std::vector<std::uint8_t> bytes(const QByteArray& b) { return {b.begin(), b.end()}; }
 
@@ -87,18 +90,18 @@ private slots:
     void shortAndOddImages_data();
     void shortAndOddImages();
     void ownOutputAgainAddsSecondTag();
-    void tagWithSlashStaysInTheSourceFolder();
     void secondStartAndEditsDuringARunAreHarmless();
     void unwritableOutputShowsErrorAndLeavesNoFile();
     void markupInNamesStaysText();
     void listButtons();
     void dropGoesToTheListTheMouseLastMovedOver();
+    void tagWithSlashStaysInTheSourceFolder();
 };
 
 void CsBatchTest::mixedListGivesExactLinesAndLeavesSources()
 {
     Fixture f;
-    const QByteArray good = romImage(0x20000), inverted = romImage(0x400, "ESAG"), unknown = romImage(0x401, "ABCD", 2);
+    const QByteArray good = image(0x20000), inverted = image(0x400, "ESAG"), unknown = image(0x401, "ABCD", 2);
     const QString pGood = f.put(QStringLiteral("game.md"), good);
     const QString pInv = f.put(QStringLiteral("inv.bin"), inverted);
     const QString pUnk = f.put(QStringLiteral("unk.bin"), unknown);
@@ -147,7 +150,7 @@ void CsBatchTest::emptyListShowsMs19ThenMs51()
 void CsBatchTest::everyFileFailing()
 {
     Fixture f;
-    f.list->addItems({f.env.file(QStringLiteral("a.bin")), f.put(QStringLiteral("b.bin"), romImage(0x300, "ESAG"))});
+    f.list->addItems({f.env.file(QStringLiteral("a.bin")), f.put(QStringLiteral("b.bin"), image(0x300, "ESAG"))});
     f.run->click();
     QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS51")}));
     QCOMPARE(f.log->lines().size(), 2);
@@ -167,7 +170,7 @@ void CsBatchTest::shortAndOddImages()
     QFETCH(int, size);
     QFETCH(bool, romEnd);
     Fixture f;
-    const QByteArray src = romImage(size, "SEGA", static_cast<unsigned>(size));
+    const QByteArray src = image(size, "SEGA", static_cast<unsigned>(size));
     f.list->addItem(f.put(QStringLiteral("s.bin"), src));
     f.romEnd->setChecked(romEnd);
     f.run->click();
@@ -190,7 +193,7 @@ void CsBatchTest::shortAndOddImages()
 void CsBatchTest::ownOutputAgainAddsSecondTag()
 {
     Fixture f;
-    f.list->addItem(f.put(QStringLiteral("g.bin"), romImage(0x1000)));
+    f.list->addItem(f.put(QStringLiteral("g.bin"), image(0x1000)));
     f.run->click();
     f.list->clear();
     f.list->addItem(f.out(QStringLiteral("g")));
@@ -199,24 +202,10 @@ void CsBatchTest::ownOutputAgainAddsSecondTag()
     QCOMPARE(test::readAll(f.env.file(QStringLiteral("g ( Fixed_CS ) ( Fixed_CS ).bin"))), once);
 }
 
-void CsBatchTest::tagWithSlashStaysInTheSourceFolder()
-{
-    Fixture f;
-    f.language.runtime.set(QStringLiteral("FL06"), QStringLiteral("../up"));
-    const QByteArray source = romImage(0x1000);
-    const QString path = f.put(QStringLiteral("g.bin"), source);
-    f.list->addItem(path);
-    f.run->click();
-    const QByteArray fixed = fixedCopy(source, false);
-    QCOMPARE(test::readAll(f.env.file(QStringLiteral("g .._up.bin"))), fixed);
-    QVERIFY(f.log->lines().value(0).text.endsWith(path + QStringLiteral(" --> ( g .._up.bin )")));
-}
-
 void CsBatchTest::secondStartAndEditsDuringARunAreHarmless()
 {
     Fixture f;
-    const QString a = f.put(QStringLiteral("a.bin"), romImage(0x800)),
-                  b = f.put(QStringLiteral("b.bin"), romImage(0x900));
+    const QString a = f.put(QStringLiteral("a.bin"), image(0x800)), b = f.put(QStringLiteral("b.bin"), image(0x900));
     f.list->addItems({a, b});
     int reentered = 0;
     f.ui().onProcessEvents = [&] {
@@ -237,9 +226,9 @@ void CsBatchTest::secondStartAndEditsDuringARunAreHarmless()
 void CsBatchTest::unwritableOutputShowsErrorAndLeavesNoFile()
 {
     Fixture f;
-    const QString a = f.put(QStringLiteral("a.bin"), romImage(0x800));
+    const QString a = f.put(QStringLiteral("a.bin"), image(0x800));
     QDir(f.env.dir.path()).mkdir(QStringLiteral("a ( Fixed_CS ).bin"));   // the output name is taken by a folder
-    f.list->addItems({a, f.put(QStringLiteral("b.bin"), romImage(0x800))});
+    f.list->addItems({a, f.put(QStringLiteral("b.bin"), image(0x800))});
     f.run->click();
     QCOMPARE(f.ui().errors, QStringList{fromStd(cannotCreateText(toPath(f.out(QStringLiteral("a")))))});
     QVERIFY(f.ui().messages.isEmpty());   // the run ended there
@@ -316,6 +305,19 @@ void CsBatchTest::dropGoesToTheListTheMouseLastMovedOver()
     QVERIFY(f.form.router()->isMarked(DropRouter::CsList));
     moveOver(f.form.control<QWidget>(QStringLiteral("Panel1")));
     QVERIFY(!f.form.router()->isMarked(DropRouter::CsList));
+}
+
+void CsBatchTest::tagWithSlashStaysInTheSourceFolder()
+{
+    Fixture f;
+    f.language.runtime.set(QStringLiteral("FL06"), QStringLiteral("../up"));
+    const QByteArray source = image(0x1000);
+    const QString path = f.put(QStringLiteral("g.bin"), source);
+    f.list->addItem(path);
+    f.run->click();
+    const QByteArray fixed = fixedCopy(source, false);
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("g .._up.bin"))), fixed);
+    QVERIFY(f.log->lines().value(0).text.endsWith(path + QStringLiteral(" --> ( g .._up.bin )")));
 }
 
 ORV_GUI_TEST_MAIN(CsBatchTest)

@@ -114,7 +114,7 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd)
     }
     const md::RomType type = md::romTypeOfTag(md::ReadHeaderTag(source));
     if (const auto& outcome = outcomeText(kTagOutcomes, type); outcome.key)
-        frame_->errorLine(run, context().rt(outcome.key), path);
+        frame_->errorLine(run, context().text(outcome.key), path);
     if (type == md::RomType::Inverted)
         return;
 

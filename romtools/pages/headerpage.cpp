@@ -214,13 +214,13 @@ void HeaderPage::BTNSAVEINFOClick()
     switch (result.outcome) {
     case md::HeaderSaveOutcome::Saved:
         showFields(fields);
-        context().ui->message(context().rt(row.key) + QLatin1Char('\r') + fromPath(result.outputPath));
+        context().ui->message(context().text(row.key) + QLatin1Char('\r') + fromPath(result.outputPath));
         break;
     case md::HeaderSaveOutcome::SourceMissing:
-        context().ui->message(context().rt(row.key) + QLatin1Char('\r') + HeaderFilePath_);
+        context().ui->message(context().text(row.key) + QLatin1Char('\r') + HeaderFilePath_);
         break;
     case md::HeaderSaveOutcome::NotHex:
-        context().ui->message(context().rt(row.key));
+        context().ui->message(context().text(row.key));
         edits_[result.badField]->setFocus();
         break;
     case md::HeaderSaveOutcome::Stopped: break;

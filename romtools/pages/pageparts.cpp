@@ -60,7 +60,7 @@ void logTaggedLine(ToolRun& run, FileListFrame& frame, LogTone tone, const char*
                    const QString& tag)
 {
     switch (tone) {
-    case LogTone::Error: frame.errorLine(run, run.context().rt(key), path); break;
+    case LogTone::Error: frame.errorLine(run, run.context().text(key), path); break;
     case LogTone::Ok:
         run.markWrote();
         frame.taggedSuccessLine(path, tag);

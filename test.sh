@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (headless).
 # With --sanitize, and always in CI, the tests then run once more from a
-# second build (build-asan) with AddressSanitizer and UBSan.
+# second build (build-asan) with AddressSanitizer and UBSan. Each fuzz target
+# runs for a short time at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 sanitize=false
@@ -18,3 +19,4 @@ if $sanitize; then
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   (cd "$top/build-asan" && ctest --output-on-failure --parallel "$(nproc)")
 fi
+"$top/scripts/fuzz.sh"

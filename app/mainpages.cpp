@@ -17,6 +17,8 @@
 #include "romtools/pages/hilosplitpage.h"
 #include "romtools/pages/joinpage.h"
 #include "romtools/pages/simplesplitpage.h"
+#include "romtools/pages/smartsplitpage.h"
+#include "romtools/pages/smschecksumpage.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
 #include "shell/mainstate.h"
@@ -55,6 +57,8 @@ public:
         add(new HiLoSplitPage(window.tabPage(QStringLiteral("TSDIVHILO")), context));
         add(new ComparePage(window.tabPage(QStringLiteral("TSCOMPARE")), context));
         buildFixerTab(window.tabPage(QStringLiteral("TabextractCS")));
+        add(new SmsChecksumPage(window.tabPage(QStringLiteral("TSCSSMS")), context));
+        add(new SmartSplitPage(window.tabPage(QStringLiteral("TSDIVSMART")), context));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
         add(new DataPinsPage(window.tabPage(QStringLiteral("TSdata")), context));
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <unistd.h>
@@ -47,6 +48,36 @@ void writePatternFile(const fs::path& path, std::uint64_t n, std::uint32_t seed)
         out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(bytes));
         n -= bytes;
     }
+}
+
+void writeMultiGameFile(const fs::path& path, std::uint64_t size, std::uint64_t games, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> data(size);
+    std::mt19937_64 rng(seed);
+    for (std::uint64_t i = 0; i + 8 <= size; i += 8) {
+        const std::uint64_t w = rng();
+        std::memcpy(data.data() + i, &w, 8);
+    }
+    const std::uint64_t gameSize = size / games;
+    for (std::uint64_t g = 0; g < games; ++g) {
+        std::uint8_t* h = data.data() + g * gameSize;
+        std::memset(h + 0x100, ' ', 0x100);
+        std::memcpy(h + 0x100, g % 2 ? "SEGA GENESIS    " : "SEGA MEGA DRIVE ", 16);
+        std::memcpy(h + 0x110, "(C)SEGA 1992.JUN", 16);
+        char name[48];
+        std::snprintf(name, sizeof name, "GAME NUMBER %02llu", static_cast<unsigned long long>(g));
+        std::memcpy(h + 0x120, name, std::strlen(name));
+        std::memcpy(h + 0x150, name, std::strlen(name));
+        std::memcpy(h + 0x180, "GM 00004049-01", 14);
+        const auto end = static_cast<std::uint32_t>(gameSize - 1);
+        const std::uint8_t field[8] = {0, 0, 0, 0, static_cast<std::uint8_t>(end >> 24),
+                                       static_cast<std::uint8_t>(end >> 16), static_cast<std::uint8_t>(end >> 8),
+                                       static_cast<std::uint8_t>(end)};
+        std::memcpy(h + 0x1A0, field, 8);
+        std::memcpy(h + 0x1F0, "JUE             ", 16);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
 double medianMs(int runs, const std::function<void()>& body, const std::function<void()>& prepare)

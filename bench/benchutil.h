@@ -14,6 +14,11 @@ namespace orv::bench {
 std::filesystem::path scratchDir();
 // Writes n bytes of a repeatable pattern (fast) to path.
 void writePatternFile(const std::filesystem::path& path, std::uint64_t n, std::uint32_t seed = 1);
+// A multi-game image written to path: `games` Mega Drive images of size/games
+// bytes back to back, each with its header (alternately "SEGA MEGA DRIVE " and
+// "SEGA GENESIS    ", type GM, named "GAME NUMBER nn", ROM end = its size - 1).
+void writeMultiGameFile(const std::filesystem::path& path, std::uint64_t size, std::uint64_t games,
+                        std::uint32_t seed = 3);
 // Median wall time in milliseconds of `runs` calls; `prepare` and a sync run untimed before each.
 double medianMs(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {});
 // Median time of `cp src dst` (dst removed before each run).

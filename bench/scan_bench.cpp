@@ -72,32 +72,11 @@ void benchCompare(const fs::path& dir)
 void benchSmartSplit(const fs::path& dir)
 {
     constexpr std::uint64_t kGames = 64;
-    constexpr std::uint64_t kGameSize = kSize / kGames;
     const fs::path input = dir / "multi.bin";
     const fs::path outDir = dir / "split";
     fs::create_directories(outDir);
     const fs::path inside = outDir / "multi.bin";
-    {
-        std::vector<std::uint8_t> data = randomBytes(kSize, 3);
-        for (std::uint64_t g = 0; g < kGames; ++g) {
-            std::uint8_t* h = data.data() + g * kGameSize;
-            std::memset(h + 0x100, ' ', 0x100);
-            std::memcpy(h + 0x100, g % 2 ? "SEGA GENESIS    " : "SEGA MEGA DRIVE ", 16);
-            std::memcpy(h + 0x110, "(C)SEGA 1992.JUN", 16);
-            char name[48];
-            std::snprintf(name, sizeof name, "GAME NUMBER %02llu", static_cast<unsigned long long>(g));
-            std::memcpy(h + 0x120, name, std::strlen(name));
-            std::memcpy(h + 0x150, name, std::strlen(name));
-            std::memcpy(h + 0x180, "GM 00004049-01", 14);
-            const auto end = static_cast<std::uint32_t>(kGameSize - 1);
-            const std::uint8_t field[8] = {0, 0, 0, 0, static_cast<std::uint8_t>(end >> 24),
-                                           static_cast<std::uint8_t>(end >> 16), static_cast<std::uint8_t>(end >> 8),
-                                           static_cast<std::uint8_t>(end)};
-            std::memcpy(h + 0x1A0, field, 8);
-            std::memcpy(h + 0x1F0, "JUE             ", 16);
-        }
-        writeFile(inside, data);
-    }
+    bench::writeMultiGameFile(inside, kSize, kGames);
     fs::copy_file(inside, input);
 
     smartsplit::Options options;   // the tab's defaults, the first header not skipped

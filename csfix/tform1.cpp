@@ -2,6 +2,7 @@
 
 #include "csfix/fixerpictures.h"
 #include "csfix/romcheck.h"
+#include "platform/core/errors.h"
 #include "platform/core/helpers.h"
 #include "platform/filedialog.h"
 #include "platform/guard.h"
@@ -269,7 +270,10 @@ void TForm1::BTNFIXClick()
 {
     // The copy is read from the file as it is now; the source is only read.
     const QString target = fromStd(TaggedOutputName(toStd(chosenPath_), toStd(texts_.outputSuffix), ""));
-    md::copyWithFixedChecksum(toPath(chosenPath_), toPath(target), CBTAM->isChecked());
+    const md::ChecksumCopy copy = md::copyWithFixedChecksum(toPath(chosenPath_), toPath(target), CBTAM->isChecked());
+    // The fixer has no text of its own for a copy that would be its source.
+    if (copy.outcome == md::ChecksumCopyOutcome::OutputIsSource)
+        throwCannotCreate(toPath(target));
     ui().message(texts_.done + QStringLiteral(" ") + target);
     CBTAM->setChecked(false);
     CBTAM->hide();

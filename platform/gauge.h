@@ -18,6 +18,11 @@ public:
     qint64 maxValue() const { return max_; }
     qint64 progress() const { return value_; }
     void setBarColor(unsigned int bgr);
+    // 0xBBGGRR, as set.
+    unsigned int barColor() const
+    {
+        return static_cast<unsigned int>(bar_.red() | (bar_.green() << 8) | (bar_.blue() << 16));
+    }
 
 protected:
     // A flat bar and its percentage: the style's progress bar costs more to

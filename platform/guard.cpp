@@ -21,6 +21,11 @@ bool runGuarded(const std::function<void()>& handler)
         ui().errorBox(QString::fromStdString(e.what()));
     } catch (const std::bad_alloc&) {
         ui().errorBox(QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        // Whatever else a handler lets out ends it the same way, not the program.
+        ui().errorBox(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ui().errorBox(QStringLiteral("Unknown error"));
     }
     return false;
 }

@@ -71,6 +71,14 @@ bool entry(const QByteArray& text, QByteArray* key, QByteArray* value)
     return true;
 }
 
+// A written name or value stays on its line: a line break in it would add
+// lines, or whole sections, to the file.
+QByteArray oneLine(QByteArray text)
+{
+    text.replace('\r', QByteArray()).replace('\n', QByteArray());
+    return text;
+}
+
 } // namespace
 
 IniFile IniFile::load(const QString& path)
@@ -147,8 +155,9 @@ int IniFile::parseNumber(const QString& text)
         v = t.toLongLong(&ok, 10);
     if (!ok || t.contains(QLatin1Char('+')) || t.contains(QLatin1Char(' ')))
         return 0;
-    const auto bits = static_cast<int>(static_cast<unsigned int>(v));
-    return negative ? -bits : bits;
+    // Negated as unsigned: "-2147483648" is the lowest value, not an overflow.
+    const auto bits = static_cast<unsigned int>(v);
+    return static_cast<int>(negative ? 0u - bits : bits);
 }
 
 int IniFile::readInt(const QString& section, const QString& key, int fallback) const
@@ -160,8 +169,8 @@ int IniFile::readInt(const QString& section, const QString& key, int fallback) c
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QByteArray sec = toCp1252(section), k = toCp1252(key);
-    const QByteArray line = k + '=' + toCp1252(value);
+    const QByteArray sec = oneLine(toCp1252(section)), k = oneLine(toCp1252(key));
+    const QByteArray line = k + '=' + oneLine(toCp1252(value));
     const Found f = find(sec, k);
     if (f.lineStart >= 0) {
         content_.replace(f.lineStart, f.lineEnd - f.lineStart, line);

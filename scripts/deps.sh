@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Without root and without sudo it names them and the command, and stops.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev unrtf)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev unrtf
+          clang libclang-rt-14-dev)
 if ! command -v dpkg-query >/dev/null 2>&1; then
   # Not Debian: nothing here can tell what is installed; the build says what it misses.
   echo "deps.sh: no dpkg on this machine; the build needs (Debian names): ${packages[*]}" >&2

@@ -590,6 +590,11 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
     if (result.outcome != PinRunOutcome::Done)
         return result;
 
+    if (writesOverSource(result, request.source)) {
+        result.outcome = PinRunOutcome::OutputIsSource;
+        return result;
+    }
+
     const io::MappedFile source(request.source, io::MappedFile::Access::Populate);
     if (source.size() > memory) {   // grown since the size check
         result.outcome = PinRunOutcome::SourceTooLarge;
@@ -605,10 +610,10 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
         result.outcome = PinRunOutcome::Stopped;
         return result;
     }
+    source.requireIntact();   // the source shrank under the run
     ticker.finish(imageBytes);
     result.imageSize = image.written();
-    image.commit();
-    writeMapText(result.mapPath, addressMapLines(request, displayPath(result.imagePath)));
+    commitImageWithMap(image, result.mapPath, addressMapLines(request, displayPath(result.imagePath)));
     return result;
 }
 

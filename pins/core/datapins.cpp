@@ -171,6 +171,11 @@ PinRunResult permuteDataLines(const DataRequest& request, const ProgressFn& prog
         return result;
     }
 
+    if (writesOverSource(result, request.source)) {
+        result.outcome = PinRunOutcome::OutputIsSource;
+        return result;
+    }
+
     io::InputFile in(request.source);
     const std::uint64_t total = in.size();
     const bool wide = request.width == DataWidth::Bits16;

@@ -75,4 +75,9 @@ PinRunResult namedRunResult(const std::filesystem::path& source, std::string_vie
     return result;
 }
 
+bool writesOverSource(const PinRunResult& names, const std::filesystem::path& source)
+{
+    return io::sameFile(names.imagePath, source) || io::sameFile(names.mapPath, source);
+}
+
 } // namespace orv::pins

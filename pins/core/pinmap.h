@@ -23,6 +23,7 @@ enum class PinRunOutcome {
     RepeatedPins,    // a pin is given to two lines
     PinWithoutLine,  // a pin in use has no line (a schema with an out-of-range entry)
     Stopped,         // the progress callback asked to stop; nothing was written
+    OutputIsSource,  // the image or the map would replace the source; nothing was written
 };
 
 struct PinRunResult {
@@ -54,6 +55,8 @@ bool hasPinWithoutLine(std::span<const int> pins, int used, int lines);
 std::string mapNameFor(std::string_view imageName, std::string_view mapSuffix);
 // A result naming the re-wired image of `source` (with `tag`) and its map text.
 PinRunResult namedRunResult(const std::filesystem::path& source, std::string_view tag, std::string_view mapSuffix);
+// True when the run's image or map would replace its source.
+bool writesOverSource(const PinRunResult& names, const std::filesystem::path& source);
 
 // A pin line: prefix + number in decimal, minus sign when negative.
 std::string pinLine(std::string_view prefix, int number);

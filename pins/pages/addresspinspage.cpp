@@ -286,6 +286,7 @@ QString AddressPinsPage::outcomeText(const pins::PinRunResult& result) const
     case pins::PinRunOutcome::SourceTooLarge: return context().rt("MS58");
     case pins::PinRunOutcome::RepeatedPins:
     case pins::PinRunOutcome::PinWithoutLine: return context().rt("MS57");
+    case pins::PinRunOutcome::OutputIsSource: return context().rt("MS45");
     case pins::PinRunOutcome::Stopped: break;
     }
     return {};

@@ -33,13 +33,14 @@ namespace {
 using pins::DataWidth;
 using pins::PinRunOutcome;
 
-constexpr std::array<OutcomeText<PinRunOutcome>, 6> kOutcomes{{
+constexpr std::array<OutcomeText<PinRunOutcome>, 7> kOutcomes{{
     {PinRunOutcome::Done, "MS51"},
     {PinRunOutcome::MissingSource, "MS44", LogTone::None, "EDTpins"},
     {PinRunOutcome::SourceTooLarge, "MS58"},
     {PinRunOutcome::RepeatedPins, "MS57"},
     {PinRunOutcome::PinWithoutLine, "MS57"},
     {PinRunOutcome::Stopped, nullptr},
+    {PinRunOutcome::OutputIsSource, "MS45"},
 }};
 
 QString pinName(int k)

@@ -42,6 +42,11 @@ bool sameFile(const fs::path& a, const fs::path& b)
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
+bool outputIsOneOf(const fs::path& output, std::span<const fs::path> inputs)
+{
+    return std::any_of(inputs.begin(), inputs.end(), [&](const fs::path& in) { return sameFile(output, in); });
+}
+
 std::uint64_t fileSize(const fs::path& path)
 {
     return InputFile(path).size();
@@ -139,15 +144,51 @@ Bytes readRange(const fs::path& path, std::uint64_t offset, std::size_t count)
 
 namespace {
 
+// A short name in the target's folder, so that it fits wherever the target's does.
 fs::path makeTempName(const fs::path& target, std::mt19937_64& rng)
 {
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix = ".orvtmp-";
+    std::string name = ".orvtmp-";
     for (int i = 0; i < 8; ++i)
-        suffix += digits[rng() % 36];
-    fs::path temp = target;
-    temp += suffix;
-    return temp;
+        name += digits[rng() % 36];
+    return target.parent_path() / name;
+}
+
+fs::path folderOf(const fs::path& target)
+{
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+bool nameTooLong(const fs::path& target)
+{
+    long most = ::pathconf(folderOf(target).c_str(), _PC_NAME_MAX);
+    if (most <= 0)
+        most = 255;
+    return target.filename().native().size() > static_cast<std::size_t>(most);
+}
+
+// Tries `attempt(name)` with fresh short names while the name is taken.
+template <typename F>
+fs::path withFreshName(const fs::path& target, F&& attempt)
+{
+    std::mt19937_64 rng(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
+    for (int i = 0; i < 16; ++i) {
+        fs::path temp = makeTempName(target, rng);
+        if (attempt(temp))
+            return temp;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+// The bytes to write could not be read: they come from a mapping of a source
+// that shrank meanwhile.
+[[noreturn]] void throwWriteFailure()
+{
+    if (errno == EFAULT)
+        throwStreamReadError();
+    throwStreamWriteError();
 }
 
 } // namespace
@@ -155,25 +196,58 @@ fs::path makeTempName(const fs::path& target, std::mt19937_64& rng)
 AtomicOutput::AtomicOutput(const fs::path& target) : target_(target)
 {
     // Like the platform, refuse to replace a folder or a read-only file.
-    if (isDirectory(target) || (fs::exists(target) && ::access(target.c_str(), W_OK) != 0))
+    std::error_code ec;
+    if (nameTooLong(target) || isDirectory(target) || (fs::exists(target, ec) && ::access(target.c_str(), W_OK) != 0))
         throwCannotCreate(target);
-    std::mt19937_64 rng(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temp_ = makeTempName(target, rng);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
-        if (fd_ >= 0)
+#if defined(O_TMPFILE) && defined(__linux__)
+    // The link goes through /proc; without it the file could never be named.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        fd_ = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            unnamed_ = true;
             return;
-        if (errno != EEXIST)
-            break;
+        }
     }
+#endif
+    createNamed();
+}
+
+void AtomicOutput::createNamed()
+{
+    temp_ = withFreshName(target_, [&](const fs::path& name) {
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
+        return fd_ >= 0;
+    });
+    if (temp_.empty())
+        throwCannotCreate(target_);
+}
+
+// Names the unnamed file: straight as the target when there is none, else
+// under a short name that then replaces the target in one step.
+void AtomicOutput::linkIntoPlace()
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const auto link = [&](const fs::path& name) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (link(target_))
+        return;
+    if (errno != EEXIST)
+        throwCannotCreate(target_);
+    temp_ = withFreshName(target_, link);
+    if (temp_.empty())
+        throwCannotCreate(target_);
+    std::error_code ec;
+    fs::rename(temp_, target_, ec);
+    if (ec)
+        throwCannotCreate(target_);   // discard() removes the short name
     temp_.clear();
-    throwCannotCreate(target);
 }
 
 AtomicOutput::~AtomicOutput() { discard(); }
 
 AtomicOutput::AtomicOutput(AtomicOutput&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), written_(other.written_),
+    : fd_(std::exchange(other.fd_, -1)), unnamed_(std::exchange(other.unnamed_, false)), written_(other.written_),
       target_(std::move(other.target_)), temp_(std::move(other.temp_))
 {
     other.temp_.clear();
@@ -184,6 +258,7 @@ AtomicOutput& AtomicOutput::operator=(AtomicOutput&& other) noexcept
     if (this != &other) {
         discard();
         fd_ = std::exchange(other.fd_, -1);
+        unnamed_ = std::exchange(other.unnamed_, false);
         written_ = other.written_;
         target_ = std::move(other.target_);
         temp_ = std::move(other.temp_);
@@ -200,7 +275,7 @@ void AtomicOutput::write(std::span<const std::uint8_t> data)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throwStreamWriteError();
+            throwWriteFailure();
         }
         done += static_cast<std::size_t>(n);
     }
@@ -216,7 +291,7 @@ void AtomicOutput::writeAt(std::uint64_t offset, std::span<const std::uint8_t> d
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throwStreamWriteError();
+            throwWriteFailure();
         }
         done += static_cast<std::size_t>(n);
     }
@@ -280,6 +355,18 @@ void AtomicOutput::commit()
 {
     if (fd_ < 0)
         throwStreamWriteError();
+    if (unnamed_) {
+        try {
+            linkIntoPlace();
+        } catch (...) {
+            discard();
+            throw;
+        }
+        unnamed_ = false;
+        if (::close(std::exchange(fd_, -1)) != 0)
+            throwStreamWriteError();
+        return;
+    }
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) {
         discard();
@@ -300,6 +387,7 @@ void AtomicOutput::discard()
         ::close(fd_);
         fd_ = -1;
     }
+    unnamed_ = false;
     if (!temp_.empty()) {
         std::error_code ec;
         fs::remove(temp_, ec);

@@ -20,6 +20,11 @@ bool fileExists(const std::filesystem::path& path);          // a regular file (
 bool isDirectory(const std::filesystem::path& path);
 // True when both names reach the same file, however they are spelled.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// True when writing `output` would replace one of `inputs`: some input is the
+// same file (device and inode), or the same name once resolved when either
+// does not exist yet. Every engine asks this before it creates an output, and
+// a list tool asks it of the sources it has still to read.
+bool outputIsOneOf(const std::filesystem::path& output, std::span<const std::filesystem::path> inputs);
 
 // The size in bytes; throws "Cannot open file" when it cannot be opened.
 std::uint64_t fileSize(const std::filesystem::path& path);
@@ -57,6 +62,10 @@ Bytes readWholeFile(const std::filesystem::path& path);
 // Up to `count` bytes at `offset` (fewer when the file is shorter).
 Bytes readRange(const std::filesystem::path& path, std::uint64_t offset, std::size_t count);
 
+// The output is an unnamed file in the target's folder that is linked into
+// place on commit, where the file system allows it: a killed run leaves
+// nothing behind, and a target name of any valid length works. Elsewhere it
+// is a file with a short temporary name beside the target.
 class AtomicOutput {
 public:
     AtomicOutput() = default;
@@ -81,12 +90,16 @@ public:
     void copyRange(const InputFile& in, std::uint64_t offset, std::uint64_t count, std::span<std::uint8_t> buffer);
     std::uint64_t written() const { return written_; }
     const std::filesystem::path& target() const { return target_; }
-    // Renames the temporary file over the target (replacing it).
+    // Puts the temporary file in place of the target (replacing it).
     void commit();
     void discard();
 
 private:
+    void createNamed();
+    void linkIntoPlace();
+
     int fd_ = -1;
+    bool unnamed_ = false;   // no name yet: nothing to remove on discard
     std::uint64_t written_ = 0;
     std::filesystem::path target_;
     std::filesystem::path temp_;

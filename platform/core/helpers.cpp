@@ -238,8 +238,9 @@ std::int32_t StrToInt(std::string_view text)
             if (value > 0xFFFFFFFFLL)
                 throwNotInteger(shown);
         }
-        const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-        return negative ? -v : v;
+        // Negated as unsigned: "-$80000000" is the lowest value, not an overflow.
+        const auto v = static_cast<std::uint32_t>(value);
+        return static_cast<std::int32_t>(negative ? 0u - v : v);
     }
     for (const char c : t) {
         if (c < '0' || c > '9')

@@ -3,6 +3,12 @@
 // of order (a found header, then the bytes before it; an address permutation)
 // without a heap copy: the pages come from the file cache. Where mapping is
 // refused (a pipe, a file system that cannot map) the file is read instead.
+//
+// Another program may shrink the file while it is mapped; touching a page past
+// its new end would end the process with a bus error. A process-wide handler
+// puts zero pages in place of the lost ones instead and marks the mapping
+// damaged, so the reading thread (any thread) goes on and the tool ends with
+// the read error through requireIntact() before it commits anything.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +32,11 @@ public:
 
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
     std::uint64_t size() const { return size_; }
+    // False once a page of the mapping was lost to a shrinking file: bytes read
+    // since then may be zeros in place of the file's.
+    bool intact() const;
+    // Throws "Stream read error" unless intact().
+    void requireIntact() const;
 
 private:
     void release();
@@ -33,6 +44,7 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
     bool mapped_ = false;
+    int guard_ = -1;   // the slot that watches the mapping, -1 for a copy
     std::vector<std::uint8_t> copy_;
 };
 

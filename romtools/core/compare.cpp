@@ -351,6 +351,11 @@ CompareResult compareRoms(const fs::path& rom1, const fs::path& rom2, const fs::
     Opened o = openBoth(rom1, rom2);
     if (!o.ok())
         return o.result;
+    const fs::path roms[] = {rom1, rom2};
+    if (io::outputIsOneOf(report, roms)) {
+        o.result.outcome = CompareOutcome::ReportIsRom;
+        return o.result;
+    }
     ReportWriter writer(report);
     return run(rom1, rom2, o, writer, texts, format, progress);
 }

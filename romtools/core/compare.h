@@ -41,6 +41,7 @@ enum class CompareOutcome {
     Rom2Missing,   // no file at the second path; nothing written
     Rom1Empty,     // the first file is empty; nothing written
     Rom2Empty,     // the second file is empty; nothing written
+    ReportIsRom,   // the report would replace ROM 1 or ROM 2; nothing written
 };
 
 struct CompareResult {
@@ -67,7 +68,7 @@ struct Report {
 // Compares rom1 with rom2 over their common length and writes the whole report
 // to `report` (replaced atomically; on a refusal it is not touched). The checks
 // run in the tool's order: same path text, ROM 1 missing, ROM 2 missing, ROM 1
-// empty, ROM 2 empty. Progress: done = bytes compared, total = the size of
+// empty, ROM 2 empty, then whether the report is one of the ROMs. Progress: done = bytes compared, total = the size of
 // ROM 1 when the sizes are equal, else the size of ROM 2 (the gauge's maximum);
 // returning false stops the run, and the lines written so far are kept.
 // Throws PlatformError when a file cannot be opened or the report not created.

@@ -6,6 +6,7 @@
 #include "platform/core/helpers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -54,13 +55,18 @@ RomType romTypeOfTag(const std::string& tag)
 
 std::uint16_t readBigEndian16(std::span<const std::uint8_t> image, std::size_t offset)
 {
-    const auto at = [&](std::size_t i) -> std::uint16_t { return i < image.size() ? image[i] : 0; };
-    return static_cast<std::uint16_t>((at(offset) << 8) | at(offset + 1));
+    // Byte k of the field, 0 past the image; offset + k never wraps back to its start.
+    const auto at = [&](std::size_t k) -> std::uint16_t {
+        return offset < image.size() && k < image.size() - offset ? image[offset + k] : 0;
+    };
+    return static_cast<std::uint16_t>((at(0) << 8) | at(1));
 }
 
 std::uint32_t readBigEndian32(std::span<const std::uint8_t> image, std::size_t offset)
 {
-    return (std::uint32_t{readBigEndian16(image, offset)} << 16) | readBigEndian16(image, offset + 2);
+    const std::uint32_t high = readBigEndian16(image, offset);
+    const std::uint32_t low = offset > SIZE_MAX - 2 ? 0 : readBigEndian16(image, offset + 2);
+    return (high << 16) | low;
 }
 
 namespace {
@@ -180,6 +186,10 @@ ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
     io::InputFile in(source);
     ChecksumCopy result;
     result.size = in.size();
+    if (io::sameFile(target, source)) {
+        result.outcome = ChecksumCopyOutcome::OutputIsSource;
+        return result;
+    }
 
     // The header lies before the summed words: keep it aside, copy the rest,
     // then write the patched header over the front of the copy.
@@ -204,8 +214,12 @@ ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
         acc.add(bytes.subspan(static_cast<std::size_t>(at), n));
         out.copyRange(in, at, n, buffer);
         at += n;
-        ticker.tick(at);
+        if (!ticker.tick(at)) {
+            result.outcome = ChecksumCopyOutcome::Stopped;
+            return result;   // the output is discarded
+        }
     }
+    image.requireIntact();   // the source shrank under the run
     result.newChecksum = result.size > kChecksumStart ? acc.checksum() : 0;
     writeChecksum(head, result.newChecksum);
     out.writeAt(0, head);

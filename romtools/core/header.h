@@ -93,14 +93,22 @@ void writeChecksum(std::vector<std::uint8_t>& image, std::uint16_t checksum);
 // ROM end := size - 1 (the size before any growth), big-endian at 0x1A4.
 void setRomEndAddress(std::vector<std::uint8_t>& image);
 
+enum class ChecksumCopyOutcome {
+    Written,
+    OutputIsSource,   // the target is the source, however spelled; nothing written
+    Stopped,          // the progress callback asked to stop; nothing written
+};
+
 struct ChecksumCopy {
+    ChecksumCopyOutcome outcome = ChecksumCopyOutcome::Written;
     std::uint16_t oldChecksum = 0;   // as stored in the source (after the ROM end write)
     std::uint16_t newChecksum = 0;
     std::uint64_t size = 0;          // of the source
 };
 
 // Streams `source` into `target` with the checksum and, when asked, the ROM end
-// address patched; the source is only read. Progress counts source bytes.
+// address patched; the source is only read. Progress counts source bytes; a
+// stop writes nothing.
 // Throws PlatformError on file errors; nothing is left at `target` then.
 ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
                                    const std::filesystem::path& target, bool setRomEnd,

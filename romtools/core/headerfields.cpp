@@ -95,8 +95,11 @@ void padHeaderFields(HeaderFieldTexts& fields)
     }
 }
 
-std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTexts& padded)
+std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTexts& fields)
 {
+    // Padded here too, so a short text can never be read past its end.
+    HeaderFieldTexts padded = fields;
+    padHeaderFields(padded);
     std::array<std::uint8_t, kHeaderSize> bytes{};
     for (std::size_t f = 0; f < kFieldCount; ++f) {
         const HeaderField& field = kHeaderFields[f];
@@ -140,6 +143,10 @@ HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFie
 
     io::InputFile in(source);
     result.outputPath = pathFromUtf8(TaggedOutputName(displayPath(source), tag));
+    if (io::sameFile(result.outputPath, source)) {
+        result.outcome = HeaderSaveOutcome::OutputIsSource;
+        return result;
+    }
     io::AtomicOutput out(result.outputPath);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
 

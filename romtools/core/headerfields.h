@@ -63,7 +63,8 @@ std::optional<std::size_t> firstNonHexNumberField(const HeaderFieldTexts& fields
 // ("FF" in the checksum field is 0x00FF). Longer texts are cut to the length.
 void padHeaderFields(HeaderFieldTexts& fields);
 
-// The 256 header bytes of padded fields. Number digits go through HexTextToInt
+// The 256 header bytes of the fields, padded first as padHeaderFields does (a
+// padded field stays as it is). Number digits go through HexTextToInt
 // pair by pair, so a character that no hex digit is throws PlatformError.
 std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTexts& padded);
 
@@ -76,6 +77,7 @@ enum class HeaderSaveOutcome {
     SourceMissing, // no file at the source path any more; nothing written
     NotHex,        // the number field `badField` holds a non-hex character; nothing filled up or written
     Stopped,       // the progress callback asked to stop; nothing written
+    OutputIsSource, // the copy would replace the source; nothing written
 };
 
 struct HeaderSaveResult {

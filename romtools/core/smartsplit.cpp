@@ -93,10 +93,10 @@ std::string hexText(std::uint32_t value)
 
 class Run {
 public:
-    Run(const fs::path& input, const Options& options, const Events& events, std::span<const std::uint8_t> data,
+    Run(const fs::path& input, const Options& options, const Events& events, const io::MappedFile& file,
         std::uint64_t passes)
-        : options_(options), events_(events), data_(data), inputText_(displayPath(input)),
-          total_(passes * data.size()), ticker_(events.progress, total_, kProgressStep)
+        : options_(options), events_(events), file_(file), data_(file.bytes()), inputText_(displayPath(input)),
+          total_(passes * data_.size()), ticker_(events.progress, total_, kProgressStep), input_(input)
     {
     }
 
@@ -133,6 +133,7 @@ public:
                         later_[k].push_back(at);
             }
             chunk = chunkEnd;
+            file_.requireIntact();
             if (!ticker_.tick(passBase + std::max(chunk, std::min(next, size))))
                 return false;
         }
@@ -234,6 +235,13 @@ private:
         const std::string outText = FolderWithSeparator(inputText_) + fileName;
         h.output = pathFromUtf8(outText);
         h.logLine = h.consoleName + " / " + h.typeLabel + ": " + h.endText + " = " + fileName;
+        if (io::sameFile(h.output, input_)) {
+            h.outcome = HitOutcome::OutputIsInput;
+            return report(h, start + h.romSize);
+        }
+        // A stop asked since the last tick writes nothing more.
+        if (events_.progress && !events_.progress(passBase + at, total_))
+            return kNotFound;
         if (!write(h.output, start, h.romSize, passBase + at))
             return kNotFound;
         counter = h.number;
@@ -244,6 +252,7 @@ private:
 
     std::uint64_t report(Hit& h, std::uint64_t resume)
     {
+        file_.requireIntact();   // nothing read from lost pages is reported
         if (h.outcome != HitOutcome::Written && h.outcome != HitOutcome::UnknownType)
             ++result.failed;
         if (events_.hit)
@@ -262,17 +271,20 @@ private:
             if (at + n < length && events_.progress && !events_.progress(done, total_))
                 return false;
         }
+        file_.requireIntact();
         out.commit();
         return true;
     }
 
     const Options& options_;
     const Events& events_;
+    const io::MappedFile& file_;
     std::span<const std::uint8_t> data_;
     std::string inputText_;
     std::uint64_t total_;
     ProgressTicker ticker_;
     std::array<std::vector<std::uint64_t>, kKinds.size()> later_;
+    fs::path input_;
 };
 
 } // namespace
@@ -286,7 +298,7 @@ RunResult runSmartSplit(const fs::path& input, const Options& options, const Eve
         return RunResult{RunOutcome::NoKind, 0, 0, {}};
 
     const io::MappedFile file(input);
-    Run run(input, options, events, file.bytes(), passes);
+    Run run(input, options, events, file, passes);
     std::uint64_t passBase = 0;
     bool first = true;
     for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {

@@ -78,6 +78,7 @@ enum class HitOutcome {
     HeaderPastEnd,      // the header's fields run past the end of the file; nothing written
     StartsBeforeFile,   // the name lies before 0x100, so H would be negative; nothing written
     RomPastEnd,         // end + 1 bytes from H are more than the file holds; nothing written
+    OutputIsInput,      // the ROM's file would replace the input; not written
 };
 
 struct Hit {

@@ -16,7 +16,8 @@ std::uint16_t SumBytesRange(std::span<const std::uint8_t> image, std::uint64_t f
 {
     if (first > last || first >= image.size())
         return init;
-    const std::uint64_t end = std::min<std::uint64_t>(last + 1, image.size());
+    // `last` may be the largest value: no + 1 before the comparison.
+    const std::uint64_t end = last < image.size() ? last + 1 : image.size();
     const std::uint8_t* p = image.data() + first;
     const auto n = static_cast<std::size_t>(end - first);
     // Only the low 16 bits are kept, so a 32-bit sum may wrap freely.
@@ -116,6 +117,29 @@ fs::path fixedCopyPath(const fs::path& source)
     return pathFromUtf8(name);
 }
 
+namespace {
+
+// The copy of `in` beside `source` with `computed` little-endian at 0x7FFA.
+FixResult writeFixedCopy(const fs::path& source, const io::InputFile& in, std::uint16_t computed)
+{
+    FixResult result;
+    result.target = fixedCopyPath(source);
+    if (io::sameFile(result.target, source)) {
+        result.outcome = FixOutcome::OutputIsSource;
+        return result;
+    }
+    io::AtomicOutput out(result.target);
+    std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
+    out.copyRange(in, 0, in.size(), buffer);
+    const std::uint8_t fixed[2] = {static_cast<std::uint8_t>(computed), static_cast<std::uint8_t>(computed >> 8)};
+    out.writeAt(kFixChecksumOffset, fixed);
+    out.commit();
+    result.outcome = FixOutcome::Written;
+    return result;
+}
+
+} // namespace
+
 FixResult fixSmsChecksum(const fs::path& source, const HeaderCheck& check)
 {
     FixResult result;
@@ -135,16 +159,33 @@ FixResult fixSmsChecksum(const fs::path& source, const HeaderCheck& check)
         return result;
     }
 
-    result.target = fixedCopyPath(source);
-    io::AtomicOutput out(result.target);
-    std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
-    out.copyFrom(in, buffer);
-    const std::uint8_t fixed[2] = {static_cast<std::uint8_t>(*check.computed),
-                                   static_cast<std::uint8_t>(*check.computed >> 8)};
-    out.writeAt(kFixChecksumOffset, fixed);
-    out.commit();
-    result.outcome = FixOutcome::Written;
-    return result;
+    return writeFixedCopy(source, in, *check.computed);
+}
+
+FixResult fixSmsChecksumFromFile(const fs::path& source, std::uint16_t checkedStored)
+{
+    FixResult result;
+    if (!io::fileExists(source)) {
+        result.outcome = FixOutcome::Missing;
+        return result;
+    }
+    // One open file gives the header, the checksum and the bytes of the copy.
+    io::InputFile in(source);
+    io::Bytes head(static_cast<std::size_t>(std::min(in.size(), kLongestSummedImage)));
+    head.resize(in.readAt(0, head));
+    const bool holdsStored = head.size() >= kFixChecksumOffset + 2 &&
+                             (head[kFixChecksumOffset] | (head[kFixChecksumOffset + 1] << 8)) == checkedStored;
+    if (!holdsStored) {
+        result.outcome = FixOutcome::StoredMismatch;
+        return result;
+    }
+    const auto check = checkImage(head);
+    if (!check || !check->computed) {
+        result.outcome = FixOutcome::NoChecksum;
+        return result;
+    }
+
+    return writeFixedCopy(source, in, *check->computed);
 }
 
 } // namespace orv::sms

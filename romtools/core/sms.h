@@ -76,6 +76,7 @@ enum class FixOutcome {
     Missing,          // no file at the path
     StoredMismatch,   // 0x7FFA does not hold the checked stored value; nothing written
     NoChecksum,       // the check computed no value to write; nothing written
+    OutputIsSource,   // the copy would replace the source; nothing written
 };
 
 struct FixResult {
@@ -87,5 +88,12 @@ struct FixResult {
 // at 0x7FFA and 0x7FFB, when those bytes still hold the stored value of the
 // check. The source is only read. Throws PlatformError on file errors.
 FixResult fixSmsChecksum(const std::filesystem::path& source, const HeaderCheck& check);
+
+// The same fix working from the file it writes: the header of `source` is read
+// afresh and its own computed checksum is written, when the bytes at 0x7FFA
+// hold `checkedStored` (the stored value the last check showed). So a path typed
+// after the check never receives another image's checksum. NoChecksum when the
+// file has no header with a computed value.
+FixResult fixSmsChecksumFromFile(const std::filesystem::path& source, std::uint16_t checkedStored);
 
 } // namespace orv::sms

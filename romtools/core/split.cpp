@@ -61,6 +61,11 @@ EqualPartsResult splitEqualParts(const fs::path& source, std::uint64_t partSize,
     }
 
     const std::string sourceText = displayPath(source);
+    for (std::uint64_t n = 1; n <= count; ++n)
+        if (io::sameFile(pathFromUtf8(equalPartName(sourceText, n)), source)) {
+            result.outcome = EqualPartsOutcome::OutputIsInput;
+            return result;
+        }
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
     ProgressTicker ticker(progress, size);
     std::uint64_t done = 0;
@@ -144,6 +149,10 @@ HiLoSplitResult splitHiLo(const fs::path& source, const ProgressFn& progress)
     const std::string sourceText = displayPath(source);
     result.hiPath = pathFromUtf8(hiPartName(sourceText));
     result.loPath = pathFromUtf8(loPartName(sourceText));
+    if (io::sameFile(result.hiPath, source) || io::sameFile(result.loPath, source)) {
+        result.outcome = HiLoSplitOutcome::OutputIsInput;
+        return result;
+    }
 
     io::AtomicOutput hiOut(result.hiPath);
     io::AtomicOutput loOut(result.loPath);

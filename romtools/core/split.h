@@ -33,6 +33,7 @@ enum class EqualPartsOutcome {
     FileSmallerThanPart, // the file is smaller than one part
     TooManyParts,        // more than kMaxEqualParts; nothing written
     Stopped,             // the progress callback asked to stop; the parts written so far stay
+    OutputIsInput,       // a part would replace the source; nothing written
 };
 
 struct EqualPartsResult {
@@ -60,6 +61,7 @@ enum class HiLoSplitOutcome {
     Missing, // no file at the source path
     Empty,   // the source is empty
     Stopped, // the progress callback asked to stop; nothing written
+    OutputIsInput, // the HI or LO part would replace the source; nothing written
 };
 
 struct HiLoSplitResult {

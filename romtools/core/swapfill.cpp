@@ -63,6 +63,10 @@ SwapResult byteSwapFile(const fs::path& source, std::string_view normalTag, std:
         return result;
     }
     result.outputPath = taggedPath(source, result.inverted ? invertedTag : normalTag);
+    if (io::sameFile(result.outputPath, source)) {
+        result.outcome = SwapOutcome::OutputIsInput;
+        return result;
+    }
 
     io::AtomicOutput out(result.outputPath);
     // Held as words so the swap loop needs no copy; the chunk is even-sized,
@@ -105,6 +109,10 @@ FillResult fillFile(const fs::path& source, std::uint64_t targetSize, std::uint8
         return result;
     }
     result.outputPath = taggedPath(source, tag);
+    if (io::sameFile(result.outputPath, source)) {
+        result.outcome = FillOutcome::OutputIsInput;
+        return result;
+    }
 
     io::AtomicOutput out(result.outputPath);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
@@ -150,6 +158,10 @@ ExtractResult extractPart(const fs::path& source, std::uint64_t start, std::uint
         return result;
     }
     result.outputPath = taggedPath(source, tag);
+    if (io::sameFile(result.outputPath, source)) {
+        result.outcome = ExtractOutcome::OutputIsInput;
+        return result;
+    }
 
     io::AtomicOutput out(result.outputPath);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);

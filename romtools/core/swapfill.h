@@ -22,6 +22,7 @@ enum class SwapOutcome {
     Missing, // no file at the path
     Empty,   // the source is empty; nothing written
     Stopped, // the progress callback asked to stop; nothing written
+    OutputIsInput, // the copy would replace the source; nothing written
 };
 
 struct SwapResult {
@@ -45,6 +46,7 @@ enum class FillOutcome {
     AlreadyThatSize,  // the source is exactly the target size
     LargerThanTarget, // the source is larger than the target size
     Stopped,          // the progress callback asked to stop; nothing written
+    OutputIsInput,    // the copy would replace the source; nothing written
 };
 
 struct FillResult {
@@ -63,6 +65,7 @@ enum class ExtractOutcome {
     PartLargerThanFile, // the part is larger than the file
     PastEndOfFile,      // start + part size runs past the end
     Stopped,            // the progress callback asked to stop; nothing written
+    OutputIsInput,      // the copy would replace the source; nothing written
 };
 
 struct ExtractResult {

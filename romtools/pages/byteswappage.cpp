@@ -27,6 +27,7 @@ constexpr std::array kSwapOutcomes{
     OutcomeText<rom::SwapOutcome>{rom::SwapOutcome::Missing, "MS46", LogTone::Error},
     OutcomeText<rom::SwapOutcome>{rom::SwapOutcome::Empty, "MS52", LogTone::Error},
     OutcomeText<rom::SwapOutcome>{rom::SwapOutcome::Stopped},
+    OutcomeText<rom::SwapOutcome>{rom::SwapOutcome::OutputIsInput, "MS45", LogTone::Error},
 };
 
 } // namespace

@@ -31,6 +31,7 @@ constexpr std::array kOutcomes{
     OutcomeText<CompareOutcome>{CompareOutcome::Rom2Missing, "MS44"},
     OutcomeText<CompareOutcome>{CompareOutcome::Rom1Empty, "MS52"},
     OutcomeText<CompareOutcome>{CompareOutcome::Rom2Empty, "MS52"},
+    OutcomeText<CompareOutcome>{CompareOutcome::ReportIsRom, "MS45"},
 };
 
 // The text key of the image a message is about.

@@ -42,6 +42,12 @@ constexpr std::array kTagOutcomes{
     OutcomeText<md::RomType>{md::RomType::Unknown, "MS11", LogTone::Error},
 };
 
+constexpr std::array kCopyOutcomes{
+    OutcomeText<md::ChecksumCopyOutcome>{md::ChecksumCopyOutcome::Written},
+    OutcomeText<md::ChecksumCopyOutcome>{md::ChecksumCopyOutcome::OutputIsSource, "MS45", LogTone::Error},
+    OutcomeText<md::ChecksumCopyOutcome>{md::ChecksumCopyOutcome::Stopped},
+};
+
 } // namespace
 
 CsBatchPage::CsBatchPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
@@ -93,19 +99,18 @@ void CsBatchPage::BTNACTIONCSClick()
     if (!run.active())
         return;
     frame_->log()->clearLog();
-
-    frame_->list()->setCurrentRow(0);
-    // The run works on the list as it stood when it started.
-    const QStringList paths = frame_->paths();
-    if (paths.isEmpty())
+    if (frame_->list()->count() == 0)
         context().message("MS19");
     const bool setRomEnd = CBTAMCS_->isChecked();
-    frame_->forEachPath(run, paths, [&](const QString& path) { fixOne(run, path, setRomEnd); });
-    frame_->showEndOfRunMessages(run, !paths.isEmpty());
+    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+        fixOne(run, path, setRomEnd, unread);
+    });
 }
 
-void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd)
+void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const QStringList& unread)
 {
+    if (run.stopRequested())
+        return;
     GaugeCS_->setProgress(0);
     const std::filesystem::path source = toPath(path);
     if (!io::fileExists(source)) {
@@ -120,6 +125,11 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd)
 
     const QString tagText = fileNameTag(context().rt("FL06"));
     const QString target = fromStd(TaggedOutputName(toStd(path), toStd(tagText)));
+    // The items still to come must find their sources as they were.
+    if (isListedSource(unread, target)) {
+        frame_->errorLine(run, context().rt("MS45"), path);
+        return;
+    }
     // The tab's gauge counts to the size + 1; messages pass only after the success line.
     const auto follow = [this, &run](std::uint64_t done, std::uint64_t total) {
         GaugeCS_->setMaxValue(static_cast<qint64>(total) + 1);
@@ -127,6 +137,10 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd)
         return !run.stopRequested();
     };
     const md::ChecksumCopy copy = md::copyWithFixedChecksum(source, toPath(target), setRomEnd, follow);
+    if (const auto& outcome = outcomeText(kCopyOutcomes, copy.outcome); outcome.key)
+        frame_->errorLine(run, context().rt(outcome.key), path);
+    if (copy.outcome != md::ChecksumCopyOutcome::Written)
+        return;
     frame_->successLine(QStringLiteral("OK: (CS: ") + fromStd(md::checksumText(copy.oldChecksum)) +
                         QStringLiteral(" --> ") + fromStd(md::checksumText(copy.newChecksum)) + QStringLiteral(") ") +
                         path + QStringLiteral(" --> ( ") + fromStd(FileNameNoExt(toStd(path))) + QLatin1Char(' ') +

@@ -4,6 +4,8 @@
 
 #include "pagekit/toolpage.h"
 
+#include <QStringList>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -25,7 +27,7 @@ public:
     FileListFrame* frame() const { return frame_; }
 
 private:
-    void fixOne(ToolRun& run, const QString& path, bool setRomEnd);
+    void fixOne(ToolRun& run, const QString& path, bool setRomEnd, const QStringList& unread);
 
     FileListFrame* frame_;
     QCheckBox* CBTAMCS_;

@@ -28,6 +28,7 @@ constexpr std::array kExtractOutcomes{
     OutcomeText<rom::ExtractOutcome>{rom::ExtractOutcome::PartLargerThanFile, "MS13", LogTone::Error},
     OutcomeText<rom::ExtractOutcome>{rom::ExtractOutcome::PastEndOfFile, "MS14", LogTone::Error},
     OutcomeText<rom::ExtractOutcome>{rom::ExtractOutcome::Stopped},
+    OutcomeText<rom::ExtractOutcome>{rom::ExtractOutcome::OutputIsInput, "MS45", LogTone::Error},
 };
 
 } // namespace

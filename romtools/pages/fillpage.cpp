@@ -29,6 +29,7 @@ constexpr std::array kFillOutcomes{
     OutcomeText<rom::FillOutcome>{rom::FillOutcome::AlreadyThatSize, "MS41", LogTone::Error},
     OutcomeText<rom::FillOutcome>{rom::FillOutcome::LargerThanTarget, "MS42", LogTone::Error},
     OutcomeText<rom::FillOutcome>{rom::FillOutcome::Stopped},
+    OutcomeText<rom::FillOutcome>{rom::FillOutcome::OutputIsInput, "MS45", LogTone::Error},
 };
 
 } // namespace

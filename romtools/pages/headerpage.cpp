@@ -52,6 +52,7 @@ constexpr std::array kSaveOutcomes{
     OutcomeText<md::HeaderSaveOutcome>{md::HeaderSaveOutcome::SourceMissing, "MS44"},
     OutcomeText<md::HeaderSaveOutcome>{md::HeaderSaveOutcome::NotHex, "MS30"},
     OutcomeText<md::HeaderSaveOutcome>{md::HeaderSaveOutcome::Stopped},
+    OutcomeText<md::HeaderSaveOutcome>{md::HeaderSaveOutcome::OutputIsSource, "MS45"},
 };
 
 // Letters typed into the box become capitals; the text an image brings stays
@@ -222,6 +223,9 @@ void HeaderPage::BTNSAVEINFOClick()
     case md::HeaderSaveOutcome::NotHex:
         context().ui->message(context().text(row.key));
         edits_[result.badField]->setFocus();
+        break;
+    case md::HeaderSaveOutcome::OutputIsSource:
+        context().ui->message(context().rt(row.key));
         break;
     case md::HeaderSaveOutcome::Stopped: break;
     }

@@ -24,6 +24,7 @@ constexpr std::array kOutcomes{
     OutcomeText<HiLoSplitOutcome>{HiLoSplitOutcome::Missing, "MS44", LogTone::None, "EDTdivhilo"},
     OutcomeText<HiLoSplitOutcome>{HiLoSplitOutcome::Empty, "MS52"},
     OutcomeText<HiLoSplitOutcome>{HiLoSplitOutcome::Stopped, nullptr},
+    OutcomeText<HiLoSplitOutcome>{HiLoSplitOutcome::OutputIsInput, "MS45"},
 };
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <vector>
+
 namespace orv {
 
 bool isListedSource(const QStringList& sources, const QString& output)
@@ -23,10 +25,11 @@ bool isListedSource(const QStringList& sources, const QString& output)
     const std::filesystem::path out = toPath(output);
     if (!io::fileExists(out))
         return false;
+    std::vector<std::filesystem::path> listed;
     for (const QString& source : sources)
-        if (io::fileExists(toPath(source)) && io::sameFile(toPath(source), out))
-            return true;
-    return false;
+        if (io::fileExists(toPath(source)))
+            listed.push_back(toPath(source));
+    return io::outputIsOneOf(out, listed);
 }
 
 void runOverList(ToolRun& run, FileListFrame& frame,

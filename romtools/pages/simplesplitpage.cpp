@@ -26,6 +26,7 @@ constexpr std::array kOutcomes{
     OutcomeText<EqualPartsOutcome>{EqualPartsOutcome::FileSmallerThanPart, "MS39", LogTone::None, "EDTfiletam"},
     OutcomeText<EqualPartsOutcome>{EqualPartsOutcome::TooManyParts, "TooManyParts", LogTone::None, "EDTfiletam"},
     OutcomeText<EqualPartsOutcome>{EqualPartsOutcome::Stopped, nullptr},
+    OutcomeText<EqualPartsOutcome>{EqualPartsOutcome::OutputIsInput, "MS45"},
 };
 
 } // namespace

@@ -116,3 +116,30 @@ TEST(ChecksumCopy, PatchesOnlyTheFieldsAndLeavesTheSource)
     }
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"out.bin", "src.bin"}));
 }
+
+TEST(ChecksumCopy, StopWritesNothing)
+{
+    test::TempDir dir;
+    test::writeBytes(dir / "src.bin", test::imageWithTag(20u << 20));
+    for (const int stopAt : {1, 2}) {
+        int calls = 0;
+        const auto r = md::copyWithFixedChecksum(dir / "src.bin", dir / "out.bin", true,
+                                                 [&](std::uint64_t, std::uint64_t) { return ++calls < stopAt; });
+        EXPECT_EQ(r.outcome, md::ChecksumCopyOutcome::Stopped) << stopAt;
+        EXPECT_EQ(calls, stopAt);
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"src.bin"}) << stopAt;
+    }
+}
+
+TEST(BigEndianReads, OffsetsNearTheLargestValueReadZeroNotTheStart)
+{
+    const Bytes image{0x12, 0x34, 0x56, 0x78};
+    constexpr std::size_t kLast = SIZE_MAX;
+    EXPECT_EQ(md::readBigEndian16(image, kLast), 0);
+    EXPECT_EQ(md::readBigEndian16(image, kLast - 1), 0);
+    EXPECT_EQ(md::readBigEndian32(image, kLast - 1), 0u);
+    EXPECT_EQ(md::readBigEndian32(image, kLast - 3), 0u);
+    EXPECT_EQ(md::readBigEndian16(image, 3), 0x7800);
+    EXPECT_EQ(md::readBigEndian32(image, 0), 0x12345678u);
+    EXPECT_EQ(md::readBigEndian32(image, 2), 0x56780000u);
+}

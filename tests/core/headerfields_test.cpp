@@ -228,6 +228,20 @@ TEST(HeaderFields, DigitThatNoHexDigitIsThrowsThePlatformError)
     }
 }
 
+TEST(HeaderFields, ShortFieldsAreReadAsPadded)
+{
+    HeaderFieldTexts shortFields;   // every text empty
+    shortFields[0] = "SEGA";
+    shortFields[5] = "F";
+    HeaderFieldTexts padded = shortFields;
+    md::padHeaderFields(padded);
+    EXPECT_EQ(md::headerBytesFromFields(shortFields), md::headerBytesFromFields(padded));
+    const auto bytes = md::headerBytesFromFields(shortFields);
+    EXPECT_EQ(bytes[0x8E], 0x00);
+    EXPECT_EQ(bytes[0x8F], 0x0F);
+    EXPECT_EQ(bytes[4], ' ');
+}
+
 TEST(HeaderSave, WritesTheTaggedCopyAndLeavesTheSourceAlone)
 {
     test::TempDir dir;

@@ -90,3 +90,11 @@ TEST(Helpers, StrToInt)
     EXPECT_THROW(StrToInt("12a"), PlatformError);
     EXPECT_THROW(StrToInt(""), PlatformError);
 }
+
+TEST(Helpers, StrToIntTakesTheLowestValueInEveryForm)
+{
+    EXPECT_EQ(StrToInt("-$80000000"), INT32_MIN);
+    EXPECT_EQ(StrToInt("-0x80000000"), INT32_MIN);
+    EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
+    EXPECT_EQ(StrToInt("-$FFFFFFFF"), 1);
+}

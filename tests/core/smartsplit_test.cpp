@@ -331,6 +331,23 @@ TEST(SmartSplit, StopDuringTheSecondPassKeepsTheFirstPassFiles)
                                                       "menu.bin"}));
 }
 
+TEST(SmartSplit, StopAskedBeforeAHitWritesNothing)
+{
+    // Smaller than one progress step: the only ask comes at the hit.
+    Fixture f(game({.size = 0x1000}));
+    int asks = 0;
+    smartsplit::Events events;
+    events.progress = [&](std::uint64_t, std::uint64_t) {
+        ++asks;
+        return false;
+    };
+    const auto r = f.run(onlyKinds({kMD}), events);
+    EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(r.written, 0u);
+    EXPECT_EQ(f.dir.list(), std::vector<std::string>{"menu.bin"});
+}
+
 TEST(SmartSplit, ProgressRunsForwardToTheTotal)
 {
     Fixture f(concat({game({.size = 0x30000, .seed = 1}), game({.size = 0x12345, .seed = 2})}));

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SumBytesRangeTest, ::testing::Values(
     SumCase{"BothEndsIncluded", 1, 2, 0, 0x11F},
     SumCase{"BeyondTheEndAddsNothing", 2, 0x100000, 0, 0x100},
     SumCase{"StartsBeyondTheEnd", 9, 20, 7, 7},
-    SumCase{"InitWrapsAt16Bits", 0, 3, 0xFFFF, 0x012F}),
+    SumCase{"InitWrapsAt16Bits", 0, 3, 0xFFFF, 0x012F},
+    SumCase{"LastIsTheLargestValue", 1, UINT64_MAX, 0, 0x120},
+    SumCase{"WholeRangeOfOffsets", 0, UINT64_MAX, 1, 0x131}),
     [](const auto& info) { return info.param.name; });
 
 struct RuleCase {
@@ -284,4 +286,53 @@ TEST(SmsFix, LongImageIsCopiedWhole)
     expected[0x7FFB] = static_cast<std::uint8_t>(*check.header->computed >> 8);
     EXPECT_EQ(test::readBytes(dir / "big FIX-CS-SMS.SMS"), expected);
     EXPECT_EQ(test::readBytes(dir / "big.bin"), image);
+}
+
+TEST(SmsFix, FromTheFileWritesThatFilesOwnChecksum)
+{
+    test::TempDir dir;
+    Bytes checked = smsImage(0x8000, 0x7FF0, 0xC, 5);
+    putStored(checked, 0x7FF0, 0x1234);
+    test::writeBytes(dir / "a.sms", checked);
+    // Another image with the same stored value but other bytes, typed after the check.
+    Bytes typed = smsImage(0x8000, 0x7FF0, 0xC, 9);
+    putStored(typed, 0x7FF0, 0x1234);
+    test::writeBytes(dir / "b.sms", typed);
+    const auto check = sms::CheckSmsChecksum(dir / "a.sms");
+    ASSERT_EQ(check.outcome, sms::CheckOutcome::Wrong);
+
+    const auto fix = sms::fixSmsChecksumFromFile(dir / "b.sms", check.header->stored);
+    ASSERT_EQ(fix.outcome, sms::FixOutcome::Written);
+    const auto own = static_cast<std::uint16_t>(plainSum(typed, 0, 0x7FEF));
+    ASSERT_NE(own, *check.header->computed);
+    Bytes expected = typed;
+    expected[0x7FFA] = static_cast<std::uint8_t>(own);
+    expected[0x7FFB] = static_cast<std::uint8_t>(own >> 8);
+    EXPECT_EQ(test::readBytes(dir / "b FIX-CS-SMS.SMS"), expected);
+    EXPECT_EQ(test::readBytes(dir / "b.sms"), typed);
+
+    // For the file that was checked, the bytes are those of the check.
+    ASSERT_EQ(sms::fixSmsChecksumFromFile(dir / "a.sms", check.header->stored).outcome, sms::FixOutcome::Written);
+    Bytes fixedA = checked;
+    fixedA[0x7FFA] = static_cast<std::uint8_t>(*check.header->computed);
+    fixedA[0x7FFB] = static_cast<std::uint8_t>(*check.header->computed >> 8);
+    EXPECT_EQ(test::readBytes(dir / "a FIX-CS-SMS.SMS"), fixedA);
+}
+
+TEST(SmsFix, FromTheFileRefusesWhatItCannotFix)
+{
+    test::TempDir dir;
+    Bytes image = smsImage(0x8000, 0x7FF0, 0xC);
+    putStored(image, 0x7FF0, 0x0102);
+    test::writeBytes(dir / "g.sms", image);
+    EXPECT_EQ(sms::fixSmsChecksumFromFile(dir / "g.sms", 0x0103).outcome, sms::FixOutcome::StoredMismatch);
+    Bytes odd = smsImage(0x8000, 0x7FF0, 0x5);
+    putStored(odd, 0x7FF0, 0x0102);
+    test::writeBytes(dir / "odd.sms", odd);
+    EXPECT_EQ(sms::fixSmsChecksumFromFile(dir / "odd.sms", 0x0102).outcome, sms::FixOutcome::NoChecksum);
+    Bytes small = smsImage(0x4000, 0x3FF0, 0xB);
+    test::writeBytes(dir / "small.sms", small);
+    EXPECT_EQ(sms::fixSmsChecksumFromFile(dir / "small.sms", 0).outcome, sms::FixOutcome::StoredMismatch);
+    EXPECT_EQ(sms::fixSmsChecksumFromFile(dir / "none.sms", 0).outcome, sms::FixOutcome::Missing);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"g.sms", "odd.sms", "small.sms"}));
 }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <filesystem>
 #include <random>
 
 using namespace orv;
@@ -90,6 +91,7 @@ private slots:
     void shortAndOddImages_data();
     void shortAndOddImages();
     void ownOutputAgainAddsSecondTag();
+    void outputOverAnUnreadSourceOrItsOwnIsRefused();
     void secondStartAndEditsDuringARunAreHarmless();
     void unwritableOutputShowsErrorAndLeavesNoFile();
     void markupInNamesStaysText();
@@ -200,6 +202,30 @@ void CsBatchTest::ownOutputAgainAddsSecondTag()
     f.run->click();
     const QByteArray once = test::readAll(f.out(QStringLiteral("g")));
     QCOMPARE(test::readAll(f.env.file(QStringLiteral("g ( Fixed_CS ) ( Fixed_CS ).bin"))), once);
+}
+
+void CsBatchTest::outputOverAnUnreadSourceOrItsOwnIsRefused()
+{
+    Fixture f;
+    const QByteArray g = image(0x1000), later = image(0x1200, "SEGA", 5), self = image(0x900, "SEGA", 6);
+    const QString pG = f.put(QStringLiteral("g.bin"), g);
+    // g's copy would replace the listed source read after it.
+    const QString pLater = f.put(QStringLiteral("g ( Fixed_CS ).bin"), later);
+    // s's copy name is a second name of s itself.
+    const QString pSelf = f.put(QStringLiteral("s.bin"), self);
+    std::filesystem::create_hard_link(toPath(pSelf), toPath(f.out(QStringLiteral("s"))));
+    f.list->addItems({pG, pLater, pSelf});
+    f.run->click();
+
+    const QList<LogLine> lines = f.log->lines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], (LogLine{f.rt("MS45") + QLatin1Char(' ') + pG, 255}));
+    QVERIFY(lines[1].text.startsWith(QStringLiteral("OK: ")));
+    QCOMPARE(lines[2], (LogLine{f.rt("MS45") + QLatin1Char(' ') + pSelf, 255}));
+    QCOMPARE(test::readAll(pLater), later);   // read intact, then fixed into its own copy
+    QCOMPARE(test::readAll(f.out(QStringLiteral("g ( Fixed_CS )"))), fixedCopy(later, false));
+    QCOMPARE(test::readAll(pSelf), self);
+    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS20")}));
 }
 
 void CsBatchTest::secondStartAndEditsDuringARunAreHarmless()

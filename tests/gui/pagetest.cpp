@@ -36,6 +36,13 @@ TestPageContext::TestPageContext()
     context.smsRomFilter = smsRomFilterFor(context.rt("MS09"));
 }
 
+QString TestPageContext::putFile(const QString& name, const QByteArray& data) const
+{
+    const QString path = env.file(name);
+    writeAll(path, data);
+    return QDir::toNativeSeparators(path);
+}
+
 QWidget* TestPageContext::addTab(const char* name)
 {
     auto* tab = new QWidget(&window);

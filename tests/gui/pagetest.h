@@ -39,6 +39,8 @@ struct TestPageContext {
     ScriptedUserInterface& ui() { return env.ui; }
     QString rt(const char* key) const { return context.rt(key); }
 
+    // A file of `data` in the scratch folder; its path in the form the user sees.
+    QString putFile(const QString& name, const QByteArray& data) const;
     // A new tab under the window, named as in the main window.
     QWidget* addTab(const char* name);
     // The language step as the window runs it: the layout captions, then the

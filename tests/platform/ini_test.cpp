@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using orv::IniFile;
 
 namespace {
@@ -60,6 +62,7 @@ TEST(IniNumbers, DecimalHexAndAnythingElse)
     EXPECT_EQ(ini.readInt(QStringLiteral("POSITION"), QStringLiteral("NONE")), 0);
     const struct { const char* text; int value; } cases[] = {
         {"10", 10}, {"-7", -7}, {"0X1f", 31}, {"$ff", 255}, {"abc", 0}, {"", 0}, {"12abc", 0}, {"0x", 0},
+        {"-2147483648", INT_MIN}, {"-$80000000", INT_MIN}, {"-0x80000000", INT_MIN}, {"2147483647", INT_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IniFile::parseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -96,6 +99,27 @@ TEST(IniWrite, AddsKeysAndSections)
     IniFile empty;
     empty.writeString(QStringLiteral("POSITION"), QStringLiteral("TOP"), QStringLiteral("1"));
     EXPECT_EQ(empty.content(), QByteArray("[POSITION]\r\nTOP=1\r\n"));
+}
+
+TEST(IniWrite, LineBreaksInNamesAndValuesAddNoLines)
+{
+    // Lines: what the one entry written may add, and not more.
+    const struct { const char* name; const char* section; const char* key; const char* value; int lines; } cases[] = {
+        {"value adds a section", "A", "K", "1\r\n[EVIL]\r\nX=2", 2},
+        {"value with bare LF", "A", "K", "1\nX=2", 2},
+        {"key adds an entry", "A", "K\rX=2\n", "1", 3},
+        {"section adds an entry", "A\r\nX=2", "K", "1", 4},
+    };
+    for (const auto& c : cases) {
+        IniFile ini(QByteArray("[A]\r\nK=0\r\n"));
+        ini.writeString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        EXPECT_EQ(ini.content().count('\n'), c.lines) << c.name << ": " << ini.content().toStdString();
+        EXPECT_FALSE(ini.hasKey(QStringLiteral("A"), QStringLiteral("X"))) << c.name;
+        EXPECT_FALSE(ini.hasKey(QStringLiteral("EVIL"), QStringLiteral("X"))) << c.name;
+    }
+    IniFile ini(QByteArray("[A]\r\nK=0\r\n"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("1\r\n2"));
+    EXPECT_EQ(ini.content(), QByteArray("[A]\r\nK=12\r\n"));
 }
 
 } // namespace

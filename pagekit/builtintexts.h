@@ -33,6 +33,7 @@ inline constexpr std::array kBuiltinTexts{
     BuiltinText{"HiRomLabel", "HI-ROM:"},
     BuiltinText{"LoRomLabel", "LO-ROM:"},
     BuiltinText{"CsvBox", "CSV"},
+    BuiltinText{"LogLabel", "LOG:"},
     BuiltinText{"DataWidthFrame", " 16/8 bits "},
     BuiltinText{"Eprom16Button", "EPROM 16 bits"},
     BuiltinText{"Eprom8Button", "EPROM 8 bits"},

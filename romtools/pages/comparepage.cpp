@@ -150,6 +150,10 @@ void ComparePage::languageLoaded()
 
 void ComparePage::BTNACTIONCOMPClick()
 {
+    // While another tool runs a click does nothing, as on every tab: not even
+    // the gauge or the first checks' messages.
+    if (context().runLock && context().runLock->held())
+        return;
     context().gauge1->setProgress(0);
     if (rom1_->path().isEmpty()) {
         context().message("MS15");

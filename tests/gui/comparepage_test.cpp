@@ -1,5 +1,6 @@
 #include "gui/onefilepagetest.h"
 
+#include "pagekit/toolrun.h"
 #include "platform/core/errors.h"
 #include "platform/gauge.h"
 #include "platform/text.h"
@@ -98,6 +99,7 @@ private slots:
     void checksInOrder();
     void refusedRunKeepsTheReportAndTheCsvSettings_data();
     void refusedRunKeepsTheReportAndTheCsvSettings();
+    void clickWhileAnotherToolRunsDoesNothing();
     void stopDuringALongCompareThenANewRun();
     void stopBeforeTheFirstByteTwiceAndAfterTheEnd();
     void errorBoxLeavesTheButtonBusyUntilStop();
@@ -354,6 +356,27 @@ void ComparePageTest::refusedRunKeepsTheReportAndTheCsvSettings()
     QCOMPARE(f.separator->text(), QString());
     f.save->click(); // cancelled
     QCOMPARE(f.ui().dialogs.last().defaultExt, QStringLiteral("txt"));
+}
+
+void ComparePageTest::clickWhileAnotherToolRunsDoesNothing()
+{
+    Fixture f;
+    const QString a = f.put(QStringLiteral("a.bin"), QByteArray("abcd"));
+    const QString b = f.put(QStringLiteral("b.bin"), QByteArray("abce"));
+    f.compare(a, b);
+    const QByteArray shown = f.report();
+    f.ui().messages.clear();
+    const ToolRun other(f.context);
+    f.gauge1->setMaxValue(100);
+    f.gauge1->setProgress(40);
+    // An empty field, the same path twice, a pair that would be compared.
+    for (const auto& [rom1, rom2] : {std::pair{QString(), b}, std::pair{a, a}, std::pair{b, a}}) {
+        f.compare(rom1, rom2);
+        QCOMPARE(f.ui().messages, QStringList());
+        QCOMPARE(f.gauge1->progress(), 40);
+        QCOMPARE(f.report(), shown);
+        QVERIFY(f.idle());
+    }
 }
 
 void ComparePageTest::stopDuringALongCompareThenANewRun()

@@ -428,6 +428,9 @@ Expectation expectationFor(const Driver& d, In in)
         e.mayWrite = true;
         break;
     }
+    // These read the source while the run lets messages through: the shrink is seen.
+    if (in == In::Shrunk && (is(d, "header save") || is(d, "smart split") || is(d, "join")))
+        e.shown = QStringLiteral("Stream read error");
     if (in == In::Shrunk && (is(d, "batch checksum") || is(d, "byte swap") || is(d, "data")))
         e.fullSizeDivisor = 1;
     if (in == In::Shrunk && is(d, "HI/LO split"))

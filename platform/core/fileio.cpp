@@ -95,7 +95,15 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
 
 std::size_t InputFile::read(std::span<std::uint8_t> out)
 {
+    // The run follows the size the file had when it was opened: bytes another
+    // program appends are not read, and an end that comes sooner (the file was
+    // shortened under the run) is a read error, never a short copy taken whole.
+    const std::uint64_t left = size_ - std::min(position_, size_);
+    if (out.size() > left)
+        out = out.first(static_cast<std::size_t>(left));
     const std::size_t got = readAt(position_, out);
+    if (got < out.size())
+        throwStreamReadError();
     position_ += got;
     return got;
 }

@@ -368,11 +368,6 @@ TEST_P(BadInputTest, SourceStaysAndNothingIsLeftBehind)
         if (is(engine, "ExtractPart")) {
             // Its part lies in the first read, taken before the shrink.
             EXPECT_TRUE(outcome.wrote);
-        } else if (is(engine, "ByteSwap") || is(engine, "HiLoSplit") || is(engine, "DataPins")) {
-            // Known fault: a read that comes short ends the copy as if the source ended
-            // there, and a short output is reported as done.
-            EXPECT_TRUE(outcome.wrote) << "the short copy is gone: expect the read error here now";
-            GTEST_SKIP() << "known fault: a short output from a source shrunk under the run";
         } else {
             EXPECT_FALSE(outcome.wrote);
             EXPECT_EQ(outcome.error, engine.mapped || outcome.error.size() ? kStreamReadErrorText : "");

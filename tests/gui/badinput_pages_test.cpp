@@ -429,14 +429,15 @@ Expectation expectationFor(const Driver& d, In in)
         break;
     }
     // These read the source while the run lets messages through: the shrink is seen.
-    if (in == In::Shrunk && (is(d, "header save") || is(d, "smart split") || is(d, "join")))
+    if (in == In::Shrunk && (is(d, "header save") || is(d, "smart split") || is(d, "join") || is(d, "byte swap") ||
+                             is(d, "HI/LO split")))
         e.shown = QStringLiteral("Stream read error");
-    if (in == In::Shrunk && (is(d, "batch checksum") || is(d, "byte swap") || is(d, "data")))
+    // The data tab lets messages through once before it opens the source: what
+    // it re-wires is the file as it stands then, shrunk already.
+    if (in == In::Shrunk && (is(d, "batch checksum") || is(d, "byte swap")))
         e.fullSizeDivisor = 1;
     if (in == In::Shrunk && is(d, "HI/LO split"))
         e.fullSizeDivisor = 2;
-    if (in == In::Shrunk && (is(d, "byte swap") || is(d, "HI/LO split") || is(d, "data")))
-        e.fault = QStringLiteral("a source shrunk under the run gives a short output, reported as done");
     if (is(d, "join") && (in == In::Missing || in == In::Folder || in == In::DiskFull))
         e.fault = QStringLiteral("the output folder is made before the run and stays after it failed");
     if (is(d, "simple split") && in == In::Size4096MB) {

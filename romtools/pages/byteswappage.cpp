@@ -76,13 +76,13 @@ void ByteSwapPage::BTNACTIONSBClick()
         return;
     }
     const std::uint8_t oddByte = byteOfDigitLists(CBsw1_, CBsw2_);
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+    runOverList(run, *frame_, [&](const QString& path, const io::FileIdentitySet& unread) {
         swapOne(run, path, unread, oddByte);
         frame_->gauge()->setProgress(0);
     });
 }
 
-void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint8_t oddByte)
+void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const io::FileIdentitySet& unread, std::uint8_t oddByte)
 {
     if (!io::fileExists(toPath(path))) {
         frame_->errorLine(run, context().rt("MS46"), path);

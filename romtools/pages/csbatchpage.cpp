@@ -106,12 +106,12 @@ void CsBatchPage::BTNACTIONCSClick()
     if (frame_->list()->count() == 0)
         context().message("MS19");
     const bool setRomEnd = CBTAMCS_->isChecked();
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+    runOverList(run, *frame_, [&](const QString& path, const io::FileIdentitySet& unread) {
         fixOne(run, path, setRomEnd, unread);
     });
 }
 
-void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const QStringList& unread)
+void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const io::FileIdentitySet& unread)
 {
     if (run.stopRequested())
         return;
@@ -130,7 +130,7 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, cons
     const QString tagText = context().rt("FL06");
     const QString target = fromStd(TaggedOutputName(toStd(path), toStd(tagText)));
     // The items still to come must find their sources as they were.
-    if (isListedSource(unread, target)) {
+    if (unread.wouldReplace(toPath(target))) {
         frame_->errorLine(run, context().rt("MS45"), path);
         return;
     }

@@ -103,12 +103,12 @@ void ExtractPage::BTNACTIONDIVSEGClick()
         return refuseTooLarge(context(), size_->edit(), size_->unit());
     // Read once for the run: the field may change while it lets messages through.
     const rom::SizeField start = rom::readSizeField(toStd(EDTINISEG_->text()), 0, rom::ZeroSize::Allow);
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+    runOverList(run, *frame_, [&](const QString& path, const io::FileIdentitySet& unread) {
         extractOne(run, path, unread, static_cast<std::uint64_t>(start.bytes), static_cast<std::uint64_t>(part.bytes));
     });
 }
 
-void ExtractPage::extractOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint64_t start,
+void ExtractPage::extractOne(ToolRun& run, const QString& path, const io::FileIdentitySet& unread, std::uint64_t start,
                              std::uint64_t partSize)
 {
     const QString tag = fileNameTag(context().rt("FL02"));

@@ -97,14 +97,14 @@ void FillPage::BTNACTIONFILLClick()
     if (target.check != rom::SizeCheck::Ok)
         return refuseTooLarge(context(), size_->edit(), size_->unit());
     const std::uint8_t fillByte = byteOfDigitLists(CBhex1_, CBhex2_);
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+    runOverList(run, *frame_, [&](const QString& path, const io::FileIdentitySet& unread) {
         frame_->gauge()->setProgress(0);
         fillOne(run, path, unread, static_cast<std::uint64_t>(target.bytes), fillByte);
         frame_->gauge()->setProgress(0);
     });
 }
 
-void FillPage::fillOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint64_t target,
+void FillPage::fillOne(ToolRun& run, const QString& path, const io::FileIdentitySet& unread, std::uint64_t target,
                        std::uint8_t fillByte)
 {
     const QString tag = fileNameTag(context().rt("FL05"));

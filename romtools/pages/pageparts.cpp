@@ -17,8 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <vector>
-
 namespace orv {
 
 QString fileNameTag(const QString& tag)
@@ -28,31 +26,25 @@ QString fileNameTag(const QString& tag)
     return safe;
 }
 
-bool isListedSource(const QStringList& sources, const QString& output)
-{
-    const std::filesystem::path out = toPath(output);
-    if (!io::fileExists(out))
-        return false;
-    std::vector<std::filesystem::path> listed;
-    for (const QString& source : sources)
-        if (io::fileExists(toPath(source)))
-            listed.push_back(toPath(source));
-    return io::outputIsOneOf(out, listed);
-}
-
 void runOverList(ToolRun& run, FileListFrame& frame,
-                 const std::function<void(const QString& path, const QStringList& list)>& one)
+                 const std::function<void(const QString& path, const io::FileIdentitySet& unread)>& one)
 {
     frame.list()->setCurrentRow(0);
     // Edits of the list while the run lets messages through do not reach it.
     const QStringList paths = frame.paths();
-    qsizetype next = 0;
-    frame.forEachPath(run, paths, [&](const QString& path) { one(path, paths.mid(next++)); });
+    io::FileIdentitySet unread;
+    for (const QString& path : paths)
+        unread.add(toPath(path));
+    std::size_t next = 0;
+    frame.forEachPath(run, paths, [&](const QString& path) {
+        one(path, unread);
+        unread.removeAdded(next++);
+    });
     frame.showEndOfRunMessages(run, !paths.isEmpty());
 }
 
-bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& unread, const QString& source,
-                        const QString& tag)
+bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const io::FileIdentitySet& unread,
+                        const QString& source, const QString& tag)
 {
     if (!io::fileExists(toPath(source))) {
         frame.errorLine(run, run.context().rt("MS46"), source);
@@ -60,7 +52,7 @@ bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& u
     }
     // The copy replaces its target: a listed file there would be lost before
     // the run reads it.
-    if (isListedSource(unread, fromStd(TaggedOutputName(toStd(source), toStd(tag))))) {
+    if (unread.wouldReplace(toPath(fromStd(TaggedOutputName(toStd(source), toStd(tag)))))) {
         frame.errorLine(run, run.context().rt("MS45"), source);
         return false;
     }

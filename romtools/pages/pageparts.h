@@ -5,6 +5,7 @@
 // over the list with its end messages; a few controls they build alike.
 
 #include "pagekit/outcomes.h"
+#include "platform/core/fileio.h"
 
 #include <QBoxLayout>
 #include <QString>
@@ -30,19 +31,17 @@ struct PageContext;
 // would send the output into another folder.
 QString fileNameTag(const QString& tag);
 
-// True when `output` is one of the listed files, however either is spelled.
-bool isListedSource(const QStringList& sources, const QString& output);
-
 // The loop of a list run over the list as it stood when the run started:
 // the first item selected, Gauge1 counting files, `one` per path, then the
-// end messages. `unread` is the item in hand and those after it.
+// end messages. `unread` holds the item in hand and those after it, each
+// looked at once when the run starts.
 void runOverList(ToolRun& run, FileListFrame& frame,
-                 const std::function<void(const QString& path, const QStringList& unread)>& one);
+                 const std::function<void(const QString& path, const io::FileIdentitySet& unread)>& one);
 
 // Checks that `source` exists and that its copy (tagged `tag`) would replace
 // no file of `unread`; logs the error line and returns false otherwise.
-bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& unread, const QString& source,
-                        const QString& tag);
+bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const io::FileIdentitySet& unread,
+                        const QString& source, const QString& tag);
 
 // Logs an engine's outcome for one source: its error line, or the success
 // line once the copy is saved (messages are let through when due).

@@ -4,6 +4,7 @@
 #include "platform/appdir.h"
 #include "platform/core/fileio.h"
 #include "platform/core/helpers.h"
+#include "platform/gauge.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
 #include "romtools/core/join.h"
@@ -175,7 +176,15 @@ void JoinPage::showWarnings(const QStringList& items)
 void JoinPage::join(ToolRun& run, const QStringList& items, const QString& output, bool overwrite)
 {
     PageContext& c = context();
-    const rom::JoinResult result = rom::joinFiles(pathsOf(items), toPath(output), overwrite, run.progress(c.gauge1));
+    // Gauge1 counts files; the bytes only let messages through.
+    if (c.gauge1)
+        c.gauge1->setMaxValue(items.size());
+    const auto itemDone = [&c](std::size_t index, rom::JoinItemOutcome) {
+        if (c.gauge1)
+            c.gauge1->setProgress(static_cast<qint64>(index) + 1);
+    };
+    const rom::JoinResult result =
+        rom::joinFiles(pathsOf(items), toPath(output), overwrite, run.progress(), itemDone);
     if (result.outcome == rom::JoinOutcome::Stopped)
         return;
     if (result.outcome != rom::JoinOutcome::Done && result.outcome != rom::JoinOutcome::NothingJoined) {

@@ -233,11 +233,10 @@ void HeaderPageTest::digitOutsideTheBlacklistGivesTheErrorBoxAfterFilling()
 {
     Fixture f;
     f.open(f.put(QStringLiteral("game.md"), image(0x400)));
-    f.edit("EDTCheckS")->setText(QStringLiteral("\u00E91"));
+    f.edit("EDTCheckS")->setText(QStringLiteral("12\u00E91"));
     f.edit("EDTMemoRom")->setText(QStringLiteral("memo"));
     f.save();
-    QCOMPARE(f.ui().errors.size(), 1);
-    QVERIFY(f.ui().errors[0].contains(QStringLiteral("is not a valid integer value")));
+    QCOMPARE(f.ui().errors, QStringList{QStringLiteral("'$\u00E91' is not a valid integer value")});
     QCOMPARE(f.edit("EDTMemoRom")->text(), QStringLiteral("memo").leftJustified(40, QLatin1Char(' ')));
     QVERIFY(!QFile::exists(f.copyOf(QStringLiteral("game"))));
     QCOMPARE(QDir(f.env.dir.path()).entryList(QDir::Files).size(), 2); // the image and the language file

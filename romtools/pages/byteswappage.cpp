@@ -96,11 +96,8 @@ void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const io::FileIden
     }
     const QString normalTag = fileNameTag(context().rt("FL03"));
     const QString invertedTag = fileNameTag(context().rt("FL04"));
-    const QString tag = inverted ? invertedTag : normalTag;
-    if (!mayWriteTaggedCopy(run, *frame_, unread, path, tag))
-        return;
-    const rom::SwapResult result =
-        rom::byteSwapFile(toPath(path), toStd(normalTag), toStd(invertedTag), oddByte, run.progress(frame_->gauge()));
+    const rom::SwapResult result = rom::byteSwapFile(toPath(path), toStd(normalTag), toStd(invertedTag), oddByte,
+                                                     run.progress(frame_->gauge()), sparing(unread));
     const auto& row = outcomeText(kSwapOutcomes, result.outcome);
     logTaggedLine(run, *frame_, row.tone, row.key, path, result.inverted ? invertedTag : normalTag);
 }

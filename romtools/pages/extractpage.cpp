@@ -112,9 +112,8 @@ void ExtractPage::extractOne(ToolRun& run, const QString& path, const io::FileId
                              std::uint64_t partSize)
 {
     const QString tag = fileNameTag(context().rt("FL02"));
-    if (!mayWriteTaggedCopy(run, *frame_, unread, path, tag))
-        return;
-    const rom::ExtractResult result = rom::extractPart(toPath(path), start, partSize, toStd(tag), run.progress());
+    const rom::ExtractResult result =
+        rom::extractPart(toPath(path), start, partSize, toStd(tag), run.progress(), sparing(unread));
     const auto& row = outcomeText(kExtractOutcomes, result.outcome);
     logTaggedLine(run, *frame_, row.tone, row.key, path, tag);
 }

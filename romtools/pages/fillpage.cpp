@@ -108,10 +108,8 @@ void FillPage::fillOne(ToolRun& run, const QString& path, const io::FileIdentity
                        std::uint8_t fillByte)
 {
     const QString tag = fileNameTag(context().rt("FL05"));
-    if (!mayWriteTaggedCopy(run, *frame_, unread, path, tag))
-        return;
     const rom::FillResult result =
-        rom::fillFile(toPath(path), target, fillByte, toStd(tag), run.progress(frame_->gauge()));
+        rom::fillFile(toPath(path), target, fillByte, toStd(tag), run.progress(frame_->gauge()), sparing(unread));
     const auto& row = outcomeText(kFillOutcomes, result.outcome);
     logTaggedLine(run, *frame_, row.tone, row.key, path, tag);
 }

@@ -43,20 +43,11 @@ void runOverList(ToolRun& run, FileListFrame& frame,
     frame.showEndOfRunMessages(run, !paths.isEmpty());
 }
 
-bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const io::FileIdentitySet& unread,
-                        const QString& source, const QString& tag)
+rom::OutputCheck sparing(const io::FileIdentitySet& unread)
 {
-    if (!io::fileExists(toPath(source))) {
-        frame.errorLine(run, run.context().rt("MS46"), source);
-        return false;
-    }
     // The copy replaces its target: a listed file there would be lost before
     // the run reads it.
-    if (unread.wouldReplace(toPath(fromStd(TaggedOutputName(toStd(source), toStd(tag)))))) {
-        frame.errorLine(run, run.context().rt("MS45"), source);
-        return false;
-    }
-    return true;
+    return [&unread](const std::filesystem::path& output) { return !unread.wouldReplace(output); };
 }
 
 void logTaggedLine(ToolRun& run, FileListFrame& frame, LogTone tone, const char* key, const QString& path,

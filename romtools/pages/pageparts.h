@@ -6,6 +6,7 @@
 
 #include "pagekit/outcomes.h"
 #include "platform/core/fileio.h"
+#include "romtools/core/swapfill.h"
 
 #include <QBoxLayout>
 #include <QString>
@@ -38,10 +39,10 @@ QString fileNameTag(const QString& tag);
 void runOverList(ToolRun& run, FileListFrame& frame,
                  const std::function<void(const QString& path, const io::FileIdentitySet& unread)>& one);
 
-// Checks that `source` exists and that its copy (tagged `tag`) would replace
-// no file of `unread`; logs the error line and returns false otherwise.
-bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const io::FileIdentitySet& unread,
-                        const QString& source, const QString& tag);
+// For an engine that writes a copy: refuses it when it would replace a listed
+// file that the run has still to read. Asked only once the source has passed
+// the engine's own checks, so those keep their lines.
+rom::OutputCheck sparing(const io::FileIdentitySet& unread);
 
 // Logs an engine's outcome for one source: its error line, or the success
 // line once the copy is saved (messages are let through when due).

@@ -134,6 +134,9 @@ void headerOpenAndSave(TForm1& form, ScriptedUserInterface& ui, const fs::path& 
 
 // A second run over a long list finds every copy of the first one in place,
 // and each copy is looked up among the sources the run has still to read.
+// Replacing a file costs the file system far more than creating one (ext4
+// writes the new data out at the rename), so the second run is set against
+// the engine alone replacing the same copies.
 void byteSwapLongList(TForm1& form, const fs::path& dir, const std::string& swapTag)
 {
     const fs::path folder = dir / "many";
@@ -145,17 +148,23 @@ void byteSwapLongList(TForm1& form, const fs::path& dir, const std::string& swap
     }
     fillList(form, "ListSWAP", files);
     auto* run = control<QPushButton>(form, "BTNACTIONSB");
-    std::vector<double> first, second, cps;
+    const auto engine = [&] {
+        for (const auto& s : files)
+            rom::byteSwapFile(s, swapTag, "( NORMAL )", 0xFF);
+    };
+    std::vector<double> cps, first, second, engineSecond;
     for (int round = 0; round < 5; ++round) {
         cps.push_back(bench::cpMs(files, dir / "cp", 1));
         first.push_back(bench::medianMs(
             1, [&] { run->click(); }, [&] { removeTagged(files, swapTag); }));
         second.push_back(bench::medianMs(1, [&] { run->click(); }));
+        engineSecond.push_back(bench::medianMs(1, engine));
     }
     removeTagged(files, swapTag);
     bench::report("byte swap, 1,500 x 2 B, first run", median(first), median(cps), 0);
-    bench::reportAgainst("byte swap, 1,500 x 2 B, second run", median(second), "first run", median(first),
-                         2 * median(first));
+    bench::report("byte swap, 1,500 x 2 B, second run", median(second), median(cps), 0);
+    bench::reportAgainst("byte swap, 1,500 x 2 B, second run, tab", median(second), "engine", median(engineSecond),
+                         1.25 * median(engineSecond));
 }
 
 } // namespace

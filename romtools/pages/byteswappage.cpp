@@ -56,8 +56,9 @@ ByteSwapPage::ByteSwapPage(QWidget* tab, PageContext& context) : ToolPage(tab, c
 
 void ByteSwapPage::buildLayout()
 {
-    layOutListTab(context(), *frame_, {controlRow({namedLabel(tab(), "LBODD"), CBsw1_, CBsw2_}), BTNACTIONSB_},
+    layOutListTab(*frame_, {controlRow({namedLabel(tab(), "LBODD"), CBsw1_, CBsw2_}), BTNACTIONSB_},
                   {frame_->gauge()});
+    clearDropMarksOver(context(), tab(), {"BTNACTIONSB", "LBODD"});
 }
 
 void ByteSwapPage::languageLoaded()

@@ -64,11 +64,12 @@ FillPage::FillPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 
 void FillPage::buildLayout()
 {
-    layOutListTab(context(), *frame_,
+    layOutListTab(*frame_,
                   {controlRow({namedLabel(tab(), "LBTAMFINROM"), size_->edit(), size_->unit(),
                                namedLabel(tab(), "LBPREENCHER"), CBhex1_, CBhex2_}),
                    BTNACTIONFILL_},
                   {MemoFILL_, frame_->gauge()});
+    clearDropMarksOver(context(), tab(), {"MemoFILL", "BTNACTIONFILL", "EDTtamromfill"});
 }
 
 void FillPage::languageLoaded()

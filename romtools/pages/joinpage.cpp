@@ -85,9 +85,11 @@ void JoinPage::buildLayout()
 {
     QHBoxLayout* folderRow = controlRow({EDTsaidajoin_, BTNOPENJOIN_});
     folderRow->setStretch(0, 1);
-    layOutListTab(context(), *frame_,
-                  {namedLabel(tab(), "LBDIROUT"), folderRow, BTNPATHJOIN_, namedLabel(tab(), "LBFILEOUT"),
-                   Arquivojoinsaida_, CBsobrescrever_, BTNACTIONJOIN_});
+    layOutListTab(*frame_, {namedLabel(tab(), "LBDIROUT"), folderRow, BTNPATHJOIN_, namedLabel(tab(), "LBFILEOUT"),
+                            Arquivojoinsaida_, CBsobrescrever_, BTNACTIONJOIN_});
+    clearDropMarksOver(context(), tab(),
+                       {"LBDIROUT", "BTNOPENJOIN", "BTNACTIONJOIN", "LBFILEOUT", "BTNPATHJOIN", "EDTsaidajoin",
+                        "Arquivojoinsaida", "CBsobrescrever"});
 }
 
 QString JoinPage::defaultFolder() const

@@ -71,8 +71,7 @@ void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* uni
     field->setFocus();
 }
 
-void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_list<QObject*> rows,
-                   std::initializer_list<QWidget*> foot)
+void layOutListTab(FileListFrame& frame, std::initializer_list<QObject*> rows, std::initializer_list<QWidget*> foot)
 {
     QWidget* tab = frame.list()->parentWidget();
     auto* grid = new QGridLayout(tab);
@@ -96,12 +95,19 @@ void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_
         grid->addWidget(w, row++, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(1, 1);
+}
 
-    if (DropRouter* router = context.dropRouter) {
-        router->registerClearer(tab);
-        for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w != frame.list())
-                router->registerClearer(w);
+void clearDropMarksOver(PageContext& context, QWidget* tab, std::initializer_list<const char*> names)
+{
+    DropRouter* router = context.dropRouter;
+    if (!router)
+        return;
+    router->registerClearer(tab);
+    for (const char* name : names) {
+        QWidget* control = tab->findChild<QWidget*>(QString::fromLatin1(name));
+        Q_ASSERT_X(control, "clearDropMarksOver", name);
+        if (control)
+            router->registerClearer(control);
     }
 }
 

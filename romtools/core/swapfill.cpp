@@ -98,8 +98,8 @@ SwapResult byteSwapFile(const fs::path& source, std::string_view normalTag, std:
     return result;
 }
 
-FillResult fillFile(const fs::path& source, std::uint64_t targetSize, std::uint8_t fillByte,
-                    std::string_view tag, const ProgressFn& progress, const OutputCheck& mayWrite)
+FillResult fillFile(const fs::path& source, std::uint64_t targetSize, std::uint8_t fillByte, std::string_view tag,
+                    const ProgressFn& progress, const OutputCheck& mayWrite)
 {
     FillResult result;
     if (!io::fileExists(source))
@@ -147,8 +147,8 @@ FillResult fillFile(const fs::path& source, std::uint64_t targetSize, std::uint8
     return result;
 }
 
-ExtractResult extractPart(const fs::path& source, std::uint64_t start, std::uint64_t partSize,
-                          std::string_view tag, const ProgressFn& progress, const OutputCheck& mayWrite)
+ExtractResult extractPart(const fs::path& source, std::uint64_t start, std::uint64_t partSize, std::string_view tag,
+                          const ProgressFn& progress, const OutputCheck& mayWrite)
 {
     ExtractResult result;
     if (!io::fileExists(source))

@@ -24,10 +24,10 @@ using OutputCheck = std::function<bool(const std::filesystem::path& output)>;
 void swapBytePairs(std::span<std::uint8_t> bytes);
 
 enum class SwapOutcome {
-    Swapped, // the copy is written, with the normal tag, or the inverted one when `inverted`
-    Missing, // no file at the path
-    Empty,   // the source is empty; nothing written
-    Stopped, // the progress callback asked to stop; nothing written
+    Swapped,       // the copy is written, with the normal tag, or the inverted one when `inverted`
+    Missing,       // no file at the path
+    Empty,         // the source is empty; nothing written
+    Stopped,       // the progress callback asked to stop; nothing written
     OutputIsInput, // the copy would replace the source (or `mayWrite` refused it); nothing written
 };
 
@@ -43,9 +43,8 @@ struct SwapResult {
 // Swaps the bytes of every word of `source`; an odd-sized source is first made
 // even with `oddByte`, so AA BB CC gives BB AA <oddByte> CC. The copy is named
 // with `invertedTag` when the source is byte-swapped already, else `normalTag`.
-SwapResult byteSwapFile(const std::filesystem::path& source, std::string_view normalTag,
-                        std::string_view invertedTag, std::uint8_t oddByte, const ProgressFn& progress = {},
-                        const OutputCheck& mayWrite = {});
+SwapResult byteSwapFile(const std::filesystem::path& source, std::string_view normalTag, std::string_view invertedTag,
+                        std::uint8_t oddByte, const ProgressFn& progress = {}, const OutputCheck& mayWrite = {});
 
 enum class FillOutcome {
     Filled,           // the filled copy is written
@@ -82,7 +81,6 @@ struct ExtractResult {
 
 // Copies `partSize` bytes from offset `start` of the source.
 ExtractResult extractPart(const std::filesystem::path& source, std::uint64_t start, std::uint64_t partSize,
-                          std::string_view tag, const ProgressFn& progress = {},
-                          const OutputCheck& mayWrite = {});
+                          std::string_view tag, const ProgressFn& progress = {}, const OutputCheck& mayWrite = {});
 
 } // namespace orv::rom

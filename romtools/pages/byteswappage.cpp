@@ -56,8 +56,7 @@ ByteSwapPage::ByteSwapPage(QWidget* tab, PageContext& context) : ToolPage(tab, c
 
 void ByteSwapPage::buildLayout()
 {
-    layOutListTab(*frame_, {controlRow({namedLabel(tab(), "LBODD"), CBsw1_, CBsw2_}), BTNACTIONSB_},
-                  {frame_->gauge()});
+    layOutListTab(*frame_, {controlRow({namedLabel(tab(), "LBODD"), CBsw1_, CBsw2_}), BTNACTIONSB_}, {frame_->gauge()});
     clearDropMarksOver(context(), tab(), {"BTNACTIONSB", "LBODD"});
 }
 

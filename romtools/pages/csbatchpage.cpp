@@ -102,9 +102,8 @@ void CsBatchPage::BTNACTIONCSClick()
     if (frame_->list()->count() == 0)
         context().message("MS19");
     const bool setRomEnd = CBTAMCS_->isChecked();
-    runOverList(run, *frame_, [&](const QString& path, const io::FileIdentitySet& unread) {
-        fixOne(run, path, setRomEnd, unread);
-    });
+    runOverList(run, *frame_,
+                [&](const QString& path, const io::FileIdentitySet& unread) { fixOne(run, path, setRomEnd, unread); });
 }
 
 void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const io::FileIdentitySet& unread)

@@ -58,10 +58,9 @@ ExtractPage::ExtractPage(QWidget* tab, PageContext& context) : ToolPage(tab, con
 
 void ExtractPage::buildLayout()
 {
-    layOutListTab(*frame_,
-                  {controlRow({namedLabel(tab(), "LBINIBYTE"), EDTINISEG_, namedLabel(tab(), "LBTAMPART2"),
-                               size_->edit(), size_->unit()}),
-                   BTNACTIONDIVSEG_});
+    layOutListTab(*frame_, {controlRow({namedLabel(tab(), "LBINIBYTE"), EDTINISEG_, namedLabel(tab(), "LBTAMPART2"),
+                                        size_->edit(), size_->unit()}),
+                            BTNACTIONDIVSEG_});
     clearDropMarksOver(context(), tab(), {"BTNACTIONDIVSEG", "LBTAMPART2", "LBINIBYTE", "EDTTAMSEG", "EDTINISEG"});
 }
 

@@ -179,8 +179,7 @@ void JoinPage::join(ToolRun& run, const QStringList& items, const QString& outpu
         if (c.gauge1)
             c.gauge1->setProgress(static_cast<qint64>(index) + 1);
     };
-    const rom::JoinResult result =
-        rom::joinFiles(pathsOf(items), toPath(output), overwrite, run.progress(), itemDone);
+    const rom::JoinResult result = rom::joinFiles(pathsOf(items), toPath(output), overwrite, run.progress(), itemDone);
     if (result.outcome == rom::JoinOutcome::Stopped)
         return;
     if (result.outcome != rom::JoinOutcome::Done && result.outcome != rom::JoinOutcome::NothingJoined) {

@@ -56,7 +56,8 @@ void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* uni
 // The list tabs' arrangement: the list with its label and buttons on the
 // left, the tool's own rows (widgets or layouts) under it, the log on the
 // right, `foot` across the bottom.
-void layOutListTab(FileListFrame& frame, std::initializer_list<QObject*> rows, std::initializer_list<QWidget*> foot = {});
+void layOutListTab(FileListFrame& frame, std::initializer_list<QObject*> rows,
+                   std::initializer_list<QWidget*> foot = {});
 // Moving over the tab, or over one of the named controls of the tab's own
 // (the list frame names its own), clears the drop marks; moving over any
 // other control leaves them. The tab stands for the panels the controls lie on.

@@ -243,10 +243,10 @@ TEST(SameFile, IdentitySetKeepsTheUnreadSourcesHoweverSpelled)
     test::writeBytes(dir / "b.bin", {2});
     fs::create_hard_link(dir / "a.bin", dir / "link.bin");
     io::FileIdentitySet unread;
-    unread.add(dir / "a.bin");              // 0
+    unread.add(dir / "a.bin");                // 0
     unread.add(dir / "sub" / ".." / "b.bin"); // 1
-    unread.add(dir / "a.bin");              // 2: listed twice
-    unread.add(dir / "later.bin");          // 3: no file yet
+    unread.add(dir / "a.bin");                // 2: listed twice
+    unread.add(dir / "later.bin");            // 3: no file yet
     EXPECT_TRUE(unread.wouldReplace(dir / "link.bin"));
     EXPECT_TRUE(unread.wouldReplace(dir / "b.bin"));
     EXPECT_FALSE(unread.wouldReplace(dir / "new.bin"));

@@ -130,8 +130,7 @@ void ByteSwapPageTest::emptySourceGivesItsLineBeforeTheListedCopyGuard()
     const QString b = f.put(QStringLiteral("a ") + f.rt("FL03") + QStringLiteral(".bin"), test::hexBytes("0304"));
     f.list->addItems({a, b});
     f.run->click();
-    QCOMPARE(f.log->lines(),
-             (QList<LogLine>{f.red("MS52", a), f.green(b, QFileInfo(b).completeBaseName(), "FL03")}));
+    QCOMPARE(f.log->lines(), (QList<LogLine>{f.red("MS52", a), f.green(b, QFileInfo(b).completeBaseName(), "FL03")}));
     QCOMPARE(test::readAll(b), test::hexBytes("0304"));
 }
 

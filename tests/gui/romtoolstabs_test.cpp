@@ -102,26 +102,26 @@ void RomToolsTabsTest::dropMarks_data()
     QTest::addColumn<QStringList>("clearers"); // every named control of the tab whose movement clears the marks
     QTest::newRow("swap") << "TSByteSwap"
                           << "ListSWAP" << int(DropRouter::SwapList)
-                          << QStringList{"LBLIST2", "BTNACTIONSB", "LBODD", "BTNADDSB", "BTNDELSB", "BTNCLEARSB",
-                                         "LOGSWAPRE"};
+                          << QStringList{"LBLIST2",  "BTNACTIONSB", "LBODD",    "BTNADDSB",
+                                         "BTNDELSB", "BTNCLEARSB",  "LOGSWAPRE"};
     QTest::newRow("fill") << "TSFillRom"
                           << "ListFILL" << int(DropRouter::FillList)
                           << QStringList{"MemoFILL",   "LBLIST3",   "BTNCLEARFILL",  "BTNDELFILL",
                                          "BTNADDFILL", "LOGFILLRE", "BTNACTIONFILL", "EDTtamromfill"};
     QTest::newRow("extract") << "TSDIVSEG"
                              << "ListSEG" << int(DropRouter::SegList)
-                             << QStringList{"LBLIST4", "BTNADDSEG",       "BTNDELSEG",  "BTNCLEARSEG", "LOGSEGRE",
-                                            "BTNACTIONDIVSEG", "LBTAMPART2", "LBINIBYTE", "EDTTAMSEG", "EDTINISEG"};
+                             << QStringList{"LBLIST4",         "BTNADDSEG",  "BTNDELSEG", "BTNCLEARSEG", "LOGSEGRE",
+                                            "BTNACTIONDIVSEG", "LBTAMPART2", "LBINIBYTE", "EDTTAMSEG",   "EDTINISEG"};
     QTest::newRow("join") << "TSJOINVARIOS"
                           << "ListBox1" << int(DropRouter::JoinList)
-                          << QStringList{"BTNADDJOIN",    "LBLISTJOIN",  "BTNDELJOIN",   "BTNCLEARJOIN",
-                                         "LBDIROUT",      "BTNOPENJOIN", "BTNACTIONJOIN", "LBFILEOUT",
-                                         "BTNPATHJOIN",   "EDTsaidajoin", "Arquivojoinsaida", "CBsobrescrever",
+                          << QStringList{"BTNADDJOIN",  "LBLISTJOIN",   "BTNDELJOIN",       "BTNCLEARJOIN",
+                                         "LBDIROUT",    "BTNOPENJOIN",  "BTNACTIONJOIN",    "LBFILEOUT",
+                                         "BTNPATHJOIN", "EDTsaidajoin", "Arquivojoinsaida", "CBsobrescrever",
                                          "LOGJOINRE"};
     QTest::newRow("batch checksum") << "TSCSMD"
                                     << "ListCS" << int(DropRouter::CsList)
-                                    << QStringList{"LBLIST1", "BTNADDCS", "BTNDELCS", "BTNCLEARCS", "LOGCSRE",
-                                                   "CBTAMCS"};
+                                    << QStringList{"LBLIST1",    "BTNADDCS", "BTNDELCS",
+                                                   "BTNCLEARCS", "LOGCSRE",  "CBTAMCS"};
 }
 
 void RomToolsTabsTest::dropMarks()

@@ -105,7 +105,8 @@ public:
     // False when stopped.
     bool firstPass(std::size_t kind, std::uint64_t passBase)
     {
-        beginPass(kind);
+        if (!beginPass(kind))
+            return false;
         const std::string_view own(kKinds[kind].consoleName, kConsoleNameSize);
         const std::uint64_t size = data_.size();
         const std::uint8_t* p = data_.data();
@@ -143,7 +144,8 @@ public:
     // A later pass walks the names the first pass noted, with the same rules.
     bool laterPass(std::size_t kind, std::uint64_t passBase)
     {
-        beginPass(kind);
+        if (!beginPass(kind))
+            return false;
         std::uint64_t counter = 0;
         std::uint64_t next = passStart();
         for (const std::uint64_t at : later_[kind]) {
@@ -168,11 +170,9 @@ private:
     // Every console name starts so; the sweep filters on it, then tells the kinds apart.
     static constexpr std::string_view kCommonPrefix = "SEGA ";
 
-    void beginPass(std::size_t kind)
-    {
-        if (events_.passStarted)
-            events_.passStarted(kind);
-    }
+    // False when stopped. A pass that finds nothing asks nothing else, so a
+    // stop asked here must not wait for it.
+    bool beginPass(std::size_t kind) { return !events_.passStarted || events_.passStarted(kind); }
 
     // A fresh pass looks only at its own bytes: nothing read before it can
     // complete a name.
@@ -312,9 +312,9 @@ RunResult runSmartSplit(const fs::path& input, const Options& options, const Eve
         }
         passBase += file.size();
     }
-    run.result.outcome = RunOutcome::Done;
-    if (events.progress)
-        events.progress(run.total(), run.total());
+    // The last call lets messages through too; a stop asked in it still counts.
+    const bool going = !events.progress || events.progress(run.total(), run.total());
+    run.result.outcome = going ? RunOutcome::Done : RunOutcome::Stopped;
     return std::move(run.result);
 }
 

@@ -102,13 +102,14 @@ struct Events {
     // done = passes done x file size + position in the pass; total = passes x file size.
     // Returning false stops the run after the current step; files written stay.
     ProgressFn progress;
-    std::function<void(std::size_t kind)> passStarted;   // a pass over one kind begins
+    // A pass over one kind begins; returning false stops the run before the pass reads.
+    std::function<bool(std::size_t kind)> passStarted;
     std::function<void(const Hit&)> hit;                 // each header as it is handled
 };
 
 enum class RunOutcome {
     Done,      // every ticked pass ran; `written` ROMs were written
-    Stopped,   // the progress callback asked to stop; files written stay
+    Stopped,   // a callback asked to stop (also at the last progress call); files written stay
     Missing,   // no file at the input path
     NoKind,    // no console kind ticked
 };

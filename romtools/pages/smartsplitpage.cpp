@@ -225,7 +225,8 @@ void SmartSplitPage::BTNACTIONDIVSMARTClick()
         return;
 
     const smartsplit::RunResult result = split(input, chosen, run);
-    if (result.outcome == smartsplit::RunOutcome::Stopped)
+    // After Stop the end message never shows, whichever pump saw the press.
+    if (result.outcome == smartsplit::RunOutcome::Stopped || run.stopRequested())
         return;
     context().gauge1->setProgress(context().gauge1->maxValue());
     context().userInterface().message(context().rt("MS51") + QLatin1Char('\r') + context().rt("TX54") +
@@ -248,6 +249,7 @@ smartsplit::RunResult SmartSplitPage::split(const QString& input, const smartspl
         GaugeSMART_->setBarColor(kSmartSplitKindControls[kind].gaugeColour);
         // The new colour shows at once, and a Stop pressed now is seen before the pass writes.
         run.pumpNow();
+        return !run.stopRequested();
     };
     events.progress = [&](std::uint64_t done, std::uint64_t) {
         // After Stop the gauges stay at 0.

@@ -151,7 +151,10 @@ TEST(SmartSplit, EachPassNumbersItsOwnFiles)
     Fixture f(concat({a, b}));
     std::vector<std::size_t> passes;
     smartsplit::Events events;
-    events.passStarted = [&](std::size_t k) { passes.push_back(k); };
+    events.passStarted = [&](std::size_t k) {
+        passes.push_back(k);
+        return true;
+    };
     const auto r = f.run(onlyKinds({kMD, kGEN, k32X}), events);
     EXPECT_EQ(passes, (std::vector<std::size_t>{kMD, kGEN, k32X}));
     EXPECT_EQ(r.written, 2u);
@@ -346,6 +349,27 @@ TEST(SmartSplit, StopAskedBeforeAHitWritesNothing)
     EXPECT_EQ(asks, 1);
     EXPECT_EQ(r.written, 0u);
     EXPECT_EQ(f.dir.list(), std::vector<std::string>{"menu.bin"});
+}
+
+// A pass that finds nothing asks no progress of its own: the stop asked at
+// its start, or at the very last call, must still end the run as stopped.
+TEST(SmartSplit, StopAtAPassStartOrAtTheLastCallIsStopped)
+{
+    Fixture f(game({.size = 0x1000}));
+    {
+        smartsplit::Events events;
+        events.passStarted = [](std::size_t k) { return k != k32X; };
+        const auto r = f.run(onlyKinds({kMD, kGEN, k32X}), events);
+        EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+        EXPECT_EQ(r.written, 1u);
+    }
+    {
+        smartsplit::Events events;
+        events.progress = [](std::uint64_t done, std::uint64_t total) { return done < total; };
+        const auto r = f.run(onlyKinds({kMD, kGEN, k32X}), events);
+        EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+        EXPECT_EQ(r.written, 1u);
+    }
 }
 
 TEST(SmartSplit, ProgressRunsForwardToTheTotal)

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+
 using namespace orv;
 
 namespace {
@@ -102,13 +104,22 @@ struct Fixture : test::TestPage<SmartSplitPage> {
         for (const char* b : boxes)
             control<QCheckBox>(b)->setChecked(true);
     }
+    // Runs `act` at each pump, each pump waiting out the interval, so every
+    // pump the run asks for when due does come.
+    void onEachPump(std::function<void()> act)
+    {
+        ui().onProcessEvents = [act = std::move(act)] {
+            act();
+            QTest::qSleep(ToolRun::kPumpIntervalMs + 1);
+        };
+    }
     // The pass gauge's colour at each pump where it changed.
     void recordPassColours(QList<unsigned int>& colours)
     {
-        ui().onProcessEvents = [this, &colours] {
+        onEachPump([this, &colours] {
             if (colours.isEmpty() || colours.last() != gauge->barColor())
                 colours << gauge->barColor();
-        };
+        });
     }
     QString found(int n) const
     {
@@ -166,6 +177,7 @@ private slots:
     void noKindTicked();
     void stopAtTheFirstPumpIsNeverLost();
     void stopInTheSecondPassKeepsTheFirstPassFiles();
+    void stopAtTheStartOfAPassThatFindsNothing();
     void stopTwiceAndAfterTheEnd();
     void passGaugeSpansAllPassesInSixtyFourBits();
     void outputThatCannotBeWrittenShowsTheErrorBox();
@@ -537,14 +549,29 @@ void SmartSplitTest::stopInTheSecondPassKeepsTheFirstPassFiles()
     const QByteArray md = mdGame("ALPHA", 0x1000, 1);
     const QByteArray gen = game("SEGA GENESIS    ", "BETA", 0x1000, "GM", -1, 2);
     f.input(QByteArray(0x200, '\0') + md + gen);
-    f.ui().onProcessEvents = [&] {
+    f.onEachPump([&] {
         if (f.gauge->barColor() == kKindRows[1].colour && !f.stop->isHidden())
             f.stop->click();
-    };
+    });
     f.run->click();
     QVERIFY(f.ui().messages.isEmpty());
     QCOMPARE(f.outputs(), QStringList{QStringLiteral("menu ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin")});
     QCOMPARE(f.log->lines().size(), 1);
+    f.verifyIdle();
+}
+
+void SmartSplitTest::stopAtTheStartOfAPassThatFindsNothing()
+{
+    Fixture f;
+    // Under one progress step, and nothing of the 32X pass: that pass asks nothing of its own.
+    f.input(QByteArray(0x200, '\0') + mdGame("A"));
+    f.onEachPump([&] {
+        if (f.gauge->barColor() == kKindRows[2].colour && !f.stop->isHidden())
+            f.stop->click();
+    });
+    f.run->click();
+    QVERIFY(f.ui().messages.isEmpty());
+    QCOMPARE(f.outputs(), QStringList{QStringLiteral("menu ( A ) SEGA MEGA DRIVE ( GAME ) 000001.bin")});
     f.verifyIdle();
 }
 

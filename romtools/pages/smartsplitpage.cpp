@@ -228,6 +228,8 @@ void SmartSplitPage::BTNACTIONDIVSMARTClick()
     // After Stop the end message never shows, whichever pump saw the press.
     if (result.outcome == smartsplit::RunOutcome::Stopped || run.stopRequested())
         return;
+    // The last pass is over: its gauge is back at 0 while the end message shows.
+    GaugeSMART_->setProgress(0);
     context().gauge1->setProgress(context().gauge1->maxValue());
     context().userInterface().message(context().rt("MS51") + QLatin1Char('\r') + context().rt("TX54") +
                                       QLatin1Char(' ') + QString::number(result.written));

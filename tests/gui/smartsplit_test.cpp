@@ -231,12 +231,16 @@ void SmartSplitTest::threeGamesBackToBack()
     f.menu->setChecked(false);
     f.tickOnly({"CBSmartMD"});
     f.control<QRadioButton>(qPrintable(choice))->setChecked(true);
-    qint64 gauge1AtMessage = -1;
-    f.ui().onMessage = [&](const QString&) { gauge1AtMessage = f.gauge1->progress(); };
+    qint64 gauge1AtMessage = -1, passGaugeAtMessage = -1;
+    f.ui().onMessage = [&](const QString&) {
+        gauge1AtMessage = f.gauge1->progress();
+        passGaugeAtMessage = f.gauge->progress();
+    };
     f.run->click();
 
     QCOMPARE(f.ui().messages, QStringList{f.found(3)});
     QCOMPARE(gauge1AtMessage, f.gauge1->maxValue());
+    QCOMPARE(passGaugeAtMessage, 0);
     QList<LogLine> expected;
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("menu ( %1 ) SEGA MEGA DRIVE ( GAME ) %2.bin")

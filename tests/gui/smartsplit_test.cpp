@@ -232,15 +232,24 @@ void SmartSplitTest::threeGamesBackToBack()
     f.tickOnly({"CBSmartMD"});
     f.control<QRadioButton>(qPrintable(choice))->setChecked(true);
     qint64 gauge1AtMessage = -1, passGaugeAtMessage = -1;
+    bool messageShown = false, idleAtTheLastPump = false;
     f.ui().onMessage = [&](const QString&) {
         gauge1AtMessage = f.gauge1->progress();
         passGaugeAtMessage = f.gauge->progress();
+        messageShown = true;
+    };
+    f.ui().onProcessEvents = [&] {
+        if (messageShown)
+            idleAtTheLastPump = f.run->isEnabled() && f.run->width() == SmartSplitPage::kIdleWidth &&
+                                f.run->text() == f.rt("BT13") && f.stop->isHidden() && f.gauge->progress() == 0 &&
+                                f.gauge1->progress() == 0;
     };
     f.run->click();
 
     QCOMPARE(f.ui().messages, QStringList{f.found(3)});
     QCOMPARE(gauge1AtMessage, f.gauge1->maxValue());
     QCOMPARE(passGaugeAtMessage, 0);
+    QVERIFY(idleAtTheLastPump);
     QList<LogLine> expected;
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("menu ( %1 ) SEGA MEGA DRIVE ( GAME ) %2.bin")

@@ -255,9 +255,8 @@ smartsplit::RunResult SmartSplitPage::split(const QString& input, const smartspl
         passBase += size;
         GaugeSMART_->setProgress(0);
         GaugeSMART_->setBarColor(kSmartSplitKindControls[kind].gaugeColour);
-        // The new colour shows at once, and a Stop pressed now is seen before the pass writes.
-        run.pumpNow();
-        return !run.stopRequested();
+        // The new colour shows at the next pump; a Stop pressed in this one is seen before the pass writes.
+        return run.pumpIfDue();
     };
     events.progress = [&](std::uint64_t done, std::uint64_t) {
         // After Stop the gauges stay at 0.

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,15 +105,29 @@ struct Fixture : test::TestPage<SmartSplitPage> {
         for (const char* b : boxes)
             control<QCheckBox>(b)->setChecked(true);
     }
-    // Runs `act` at each pump, each pump waiting out the interval, so every
-    // pump the run asks for when due does come.
+    // Runs `act` at each pump, and makes every pump the run asks for when due
+    // come: a pump waits out the gauge's paint interval, so the pass gauge's
+    // next progress (a pass start sets it) paints at once, and that paint waits
+    // out the pump interval.
     void onEachPump(std::function<void()> act)
     {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        gauge->installEventFilter(&slowPaint);
+        QTest::qSleep(ToolRun::kPumpIntervalMs + 1);
         ui().onProcessEvents = [act = std::move(act)] {
             act();
             QTest::qSleep(ToolRun::kPumpIntervalMs + 1);
         };
     }
+    struct SlowPaint : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                QTest::qSleep(ToolRun::kPumpIntervalMs + 1);
+            return false;
+        }
+    } slowPaint;
     // The pass gauge's colour at each pump where it changed.
     void recordPassColours(QList<unsigned int>& colours)
     {
@@ -178,6 +193,7 @@ private slots:
     void stopAtTheFirstPumpIsNeverLost();
     void stopInTheSecondPassKeepsTheFirstPassFiles();
     void stopAtTheStartOfAPassThatFindsNothing();
+    void passStartsPumpOnlyWhenDue();
     void stopTwiceAndAfterTheEnd();
     void passGaugeSpansAllPassesInSixtyFourBits();
     void outputThatCannotBeWrittenShowsTheErrorBox();
@@ -609,6 +625,22 @@ void SmartSplitTest::stopTwiceAndAfterTheEnd()
     QCOMPARE(f.ui().messages, QStringList{f.found(1)});
     f.page->BTNStopSMARTClick();
     f.verifyIdle();
+}
+
+void SmartSplitTest::passStartsPumpOnlyWhenDue()
+{
+    Fixture f;
+    f.input(filler(0x1000, 3));
+    for (const KindRow& k : kKindRows)
+        f.control<QCheckBox>(k.box)->setChecked(true);
+    QElapsedTimer clock;
+    clock.start();
+    f.run->click();
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(f.ui().messages, QStringList{f.found(0)});
+    // The pumps at the run's start and end, and one more per interval at most.
+    QVERIFY2(f.ui().processEventsCalls <= 2 + elapsed / ToolRun::kPumpIntervalMs,
+             qPrintable(QStringLiteral("%1 pumps in %2 ms").arg(f.ui().processEventsCalls).arg(elapsed)));
 }
 
 void SmartSplitTest::passGaugeSpansAllPassesInSixtyFourBits()

@@ -148,7 +148,12 @@ void SmsChecksumPage::SpeedButton2Click()
 
 void SmsChecksumPage::CheckSmsChecksum(const QString& path)
 {
-    showCheck(sms::CheckSmsChecksum(toPath(path)));
+    const sms::CheckResult result = sms::CheckSmsChecksum(toPath(path));
+    // Gone since the caller's exists test: answered as a missing file, not a neutral tab.
+    if (result.outcome == sms::CheckOutcome::Missing)
+        missingFileReset(path);
+    else
+        showCheck(result);
 }
 
 void SmsChecksumPage::showCheck(const sms::CheckResult& result)

@@ -72,7 +72,7 @@ namespace {
 
 const RomTypeLabel* typeOf(const std::uint8_t* code)
 {
-    for (const auto& t : kTypes)
+    for (const auto& t : SmartSplitTypes)
         if (std::memcmp(code, t.code, kTypeSize) == 0)
             return &t;
     return nullptr;
@@ -107,7 +107,7 @@ public:
     {
         if (!beginPass(kind))
             return false;
-        const std::string_view own(kKinds[kind].consoleName, kConsoleNameSize);
+        const std::string_view own(SmartSplitKinds[kind].consoleName, kConsoleNameSize);
         const std::uint64_t size = data_.size();
         const std::uint8_t* p = data_.data();
         std::uint64_t counter = 0;
@@ -129,8 +129,8 @@ public:
                     next = std::max(resume, at + kConsoleNameSize);
                     continue;
                 }
-                for (std::size_t k = kind + 1; k < kKinds.size(); ++k)
-                    if (options_.kinds[k] && name == std::string_view(kKinds[k].consoleName, kConsoleNameSize))
+                for (std::size_t k = kind + 1; k < SmartSplitKinds.size(); ++k)
+                    if (options_.kinds[k] && name == std::string_view(SmartSplitKinds[k].consoleName, kConsoleNameSize))
                         later_[k].push_back(at);
             }
             chunk = chunkEnd;
@@ -188,7 +188,7 @@ private:
         h.kind = kind;
         h.nameOffset = at;
         h.imageStart = static_cast<std::int64_t>(at) - static_cast<std::int64_t>(kConsoleNameField);
-        h.consoleName = SanitizeFileName(std::string_view(kKinds[kind].consoleName, kConsoleNameSize));
+        h.consoleName = SanitizeFileName(std::string_view(SmartSplitKinds[kind].consoleName, kConsoleNameSize));
         const std::uint64_t afterHeader = at + (kHeaderFieldsEnd - kConsoleNameField);
         const auto field = [&](std::uint64_t offsetFromH) { return p + at + (offsetFromH - kConsoleNameField); };
 
@@ -283,7 +283,7 @@ private:
     std::string inputText_;
     std::uint64_t total_;
     ProgressTicker ticker_;
-    std::array<std::vector<std::uint64_t>, kKinds.size()> later_;
+    std::array<std::vector<std::uint64_t>, SmartSplitKinds.size()> later_;
     fs::path input_;
 };
 
@@ -301,7 +301,7 @@ RunResult runSmartSplit(const fs::path& input, const Options& options, const Eve
     Run run(input, options, events, file, passes);
     std::uint64_t passBase = 0;
     bool first = true;
-    for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {
+    for (std::size_t kind = 0; kind < SmartSplitKinds.size(); ++kind) {
         if (!options.kinds[kind])
             continue;
         const bool going = first ? run.firstPass(kind, passBase) : run.laterPass(kind, passBase);

@@ -39,7 +39,7 @@ struct Kind {
 };
 
 // In pass order.
-inline constexpr std::array<Kind, 9> kKinds{{
+inline constexpr std::array<Kind, 9> SmartSplitKinds{{
     {"SEGA MEGA DRIVE "},
     {"SEGA GENESIS    "},
     {"SEGA 32X        "},
@@ -56,7 +56,7 @@ struct RomTypeLabel {
     const char* label;
 };
 
-inline constexpr std::array<RomTypeLabel, 5> kTypes{{
+inline constexpr std::array<RomTypeLabel, 5> SmartSplitTypes{{
     {"GM", "( GAME )"},
     {"AI", "( AID )"},
     {"OS", "( BOOT ROM (TMSS) )"},
@@ -67,14 +67,14 @@ inline constexpr std::array<RomTypeLabel, 5> kTypes{{
 enum class NameChoice { Domestic, Overseas, None };   // which name field names the outputs
 
 struct Options {
-    std::array<bool, kKinds.size()> kinds{};   // ticked, by index into kKinds
+    std::array<bool, SmartSplitKinds.size()> kinds{};   // ticked, by index into SmartSplitKinds
     bool skipMenuHeader = true;                // passes start after the menu's own header
     NameChoice name = NameChoice::Domestic;
 };
 
 enum class HitOutcome {
     Written,            // the ROM is written; Hit::logLine tells it
-    UnknownType,        // no line: the type code is none of kTypes; the scan goes on after the header
+    UnknownType,        // no line: the type code is none of SmartSplitTypes; the scan goes on after the header
     HeaderPastEnd,      // the header's fields run past the end of the file; nothing written
     StartsBeforeFile,   // the name lies before 0x100, so H would be negative; nothing written
     RomPastEnd,         // end + 1 bytes from H are more than the file holds; nothing written
@@ -83,7 +83,7 @@ enum class HitOutcome {
 
 struct Hit {
     HitOutcome outcome = HitOutcome::UnknownType;
-    std::size_t kind = 0;               // index into kKinds
+    std::size_t kind = 0;               // index into SmartSplitKinds
     std::uint64_t nameOffset = 0;       // file offset of the console name
     std::int64_t imageStart = 0;        // H = nameOffset - 0x100
     std::string typeCode;               // the two type bytes as UTF-8 (empty past the end)

@@ -59,7 +59,7 @@ private:
     QLabel* LBARQDIV3_;
     QPushButton* BTNOPENSMART_;
     QGroupBox* GB1_;
-    std::array<QCheckBox*, smartsplit::kKinds.size()> kindBoxes_{}; // in pass order
+    std::array<QCheckBox*, smartsplit::SmartSplitKinds.size()> kindBoxes_{}; // in pass order
     QCheckBox* CBMenuSmart_;
     QGroupBox* RB1_;
     QRadioButton* RBdom_;

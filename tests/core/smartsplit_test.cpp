@@ -165,8 +165,8 @@ TEST(SmartSplit, EachPassNumbersItsOwnFiles)
 
 TEST(SmartSplit, PassOrderPutsEverdriveFourth)
 {
-    EXPECT_STREQ(smartsplit::kKinds[3].consoleName, "SEGA EVERDRIVE  ");
-    for (const auto& k : smartsplit::kKinds)
+    EXPECT_STREQ(smartsplit::SmartSplitKinds[3].consoleName, "SEGA EVERDRIVE  ");
+    for (const auto& k : smartsplit::SmartSplitKinds)
         EXPECT_EQ(std::strlen(k.consoleName), 16u) << k.consoleName;
 }
 
@@ -531,10 +531,10 @@ namespace {
 std::vector<std::pair<std::size_t, std::uint64_t>> windowScan(const Bytes& data, const smartsplit::Options& o)
 {
     std::vector<std::pair<std::size_t, std::uint64_t>> hits;
-    for (std::size_t kind = 0; kind < smartsplit::kKinds.size(); ++kind) {
+    for (std::size_t kind = 0; kind < smartsplit::SmartSplitKinds.size(); ++kind) {
         if (!o.kinds[kind])
             continue;
-        const std::string name = smartsplit::kKinds[kind].consoleName;
+        const std::string name = smartsplit::SmartSplitKinds[kind].consoleName;
         std::string window;
         std::uint64_t p = o.skipMenuHeader ? 0x110 : 0;
         while (p < data.size()) {
@@ -571,7 +571,7 @@ TEST(SmartSplitSearch, SameHitsAsTheByteWindow)
         for (int i = 0; i < 24; ++i) {
             const std::size_t at = rng() % (data.size() - 0x200);
             const std::size_t kind = rng() % 3;
-            Bytes g = game({.console = smartsplit::kKinds[kind].consoleName,
+            Bytes g = game({.console = smartsplit::SmartSplitKinds[kind].consoleName,
                             .type = (rng() % 4 == 0) ? "gm" : "GM",
                             .size = 0x1A8,
                             .romEnd = static_cast<std::int64_t>(rng() % 0x3000),

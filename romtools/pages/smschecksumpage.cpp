@@ -148,7 +148,7 @@ void SmsChecksumPage::showCheck(const sms::CheckResult& result)
         showNeutral();
         return;
     }
-    const sms::HeaderCheck& h = *result.header;
+    const sms::MasterSystemHeader& h = *result.header;
     checkedStored_ = h.stored;
     SmsHeaderChecksumText_ = hex4(h.stored);
     CSMSHEADER_->setText(context().lt("TX42") + QLatin1Char(' ') + SmsHeaderChecksumText_);

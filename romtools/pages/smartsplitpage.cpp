@@ -193,19 +193,27 @@ void SmartSplitPage::showIdleLayout()
 
 void SmartSplitPage::BTNACTIONDIVSMARTClick()
 {
+    // The last pump comes once the run is over and the idle layout is back, so
+    // a click it lets through finds the run button enabled and free.
+    if (runToTheEnd())
+        context().userInterface().processEvents();
+}
+
+bool SmartSplitPage::runToTheEnd()
+{
     // The stop request starts cleared here, before anything lets messages through.
     ToolRun run(context(), {.gauges = {GaugeSMART_}});
     if (!run.active())
-        return;
+        return false;
     LOGSmartRE_->clearLog();
     if (!EDTSMART_->requireFile())
-        return;
+        return false;
     const QString input = EDTSMART_->path();
     const smartsplit::Options chosen = options();
     const auto passes = static_cast<qint64>(std::count(chosen.kinds.begin(), chosen.kinds.end(), true));
     if (passes == 0) {
         context().message("MS12");
-        return;
+        return false;
     }
 
     const RunningLayout running(*this, run);
@@ -214,18 +222,19 @@ void SmartSplitPage::BTNACTIONDIVSMARTClick()
     GaugeSMART_->setMaxValue(size);
     run.pumpNow();
     if (run.stopRequested())
-        return;
+        return false;
 
     const smartsplit::RunResult result = split(input, chosen, run);
-    if (result.outcome == smartsplit::RunOutcome::Stopped)
-        return;
+    // After Stop the end message never shows, whichever pump saw the press.
+    if (result.outcome == smartsplit::RunOutcome::Stopped || run.stopRequested())
+        return false;
+    // The last pass is over: its gauge is back at 0 while the end message shows.
+    GaugeSMART_->setProgress(0);
     context().gauge1->setProgress(context().gauge1->maxValue());
     context().userInterface().message(context().rt("MS51") + QLatin1Char('\r') + context().rt("TX54") +
                                       QLatin1Char(' ') + QString::number(result.written));
-    GaugeSMART_->setProgress(0);
-    context().gauge1->setProgress(0);
-    showIdleLayout();
-    run.pumpNow();
+    // Leaving puts both gauges at 0 and the idle layout back, the button enabled.
+    return true;
 }
 
 smartsplit::RunResult SmartSplitPage::split(const QString& input, const smartsplit::Options& chosen, ToolRun& run)
@@ -238,8 +247,8 @@ smartsplit::RunResult SmartSplitPage::split(const QString& input, const smartspl
         passBase += size;
         GaugeSMART_->setProgress(0);
         GaugeSMART_->setBarColor(kSmartSplitKindControls[kind].gaugeColour);
-        // The new colour shows at once, and a Stop pressed now is seen before the pass writes.
-        run.pumpNow();
+        // The new colour shows at the next pump; a Stop pressed in this one is seen before the pass writes.
+        return run.pumpIfDue();
     };
     events.progress = [&](std::uint64_t done, std::uint64_t) {
         // After Stop the gauges stay at 0.

@@ -132,7 +132,12 @@ void SmsChecksumPage::SpeedButton2Click()
 
 void SmsChecksumPage::CheckSmsChecksum(const QString& path)
 {
-    showCheck(sms::CheckSmsChecksum(toPath(path)));
+    const sms::CheckResult result = sms::CheckSmsChecksum(toPath(path));
+    // Gone since the caller's exists test: answered as a missing file, not a neutral tab.
+    if (result.outcome == sms::CheckOutcome::Missing)
+        missingFileReset(path);
+    else
+        showCheck(result);
 }
 
 void SmsChecksumPage::showCheck(const sms::CheckResult& result)
@@ -143,7 +148,7 @@ void SmsChecksumPage::showCheck(const sms::CheckResult& result)
         showNeutral();
         return;
     }
-    const sms::HeaderCheck& h = *result.header;
+    const sms::MasterSystemHeader& h = *result.header;
     checkedStored_ = h.stored;
     SmsHeaderChecksumText_ = hex4(h.stored);
     CSMSHEADER_->setText(context().lt("TX42") + QLatin1Char(' ') + SmsHeaderChecksumText_);

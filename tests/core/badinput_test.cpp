@@ -159,7 +159,7 @@ const Engine kEngines[] = {
     {"MasterSystemFix", [](const fs::path& s) { return sms::fixedCopyPath(s); },
      [](const fs::path& s, const fs::path&, const ProgressFn&) {
          const Bytes at = io::fileExists(s) ? io::readRange(s, sms::kFixChecksumOffset, 2) : Bytes{};
-         sms::HeaderCheck check;
+         sms::MasterSystemHeader check;
          check.stored = at.size() == 2 ? static_cast<std::uint16_t>(at[0] | at[1] << 8) : 0;
          check.computed = static_cast<std::uint16_t>(check.stored + 1);
          return sms::fixSmsChecksum(s, check).outcome == sms::FixOutcome::Written;

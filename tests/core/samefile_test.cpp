@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         SameFileCase{"MasterSystemFix", [](const fs::path& s) { return sms::fixedCopyPath(s); },
                      [](const fs::path& s) {
-                         sms::HeaderCheck check;
+                         sms::MasterSystemHeader check;
                          const Bytes stored = test::readBytes(s);
                          check.stored = static_cast<std::uint16_t>(stored[sms::kFixChecksumOffset] |
                                                                    stored[sms::kFixChecksumOffset + 1] << 8);

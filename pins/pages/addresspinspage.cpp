@@ -256,24 +256,37 @@ QString AddressPinsPage::shortDateText()
 
 void AddressPinsPage::runAction()
 {
-    // The wiring as it stands now: the window answers during the run, and
-    // what the user changes meanwhile belongs to the next run.
+    // The wiring as it stands at the click: the window answers during the
+    // run, and what the user changes meanwhile belongs to the next run.
+    const QString typed = source_->path();
     const pins::AddressRequest r = request();
+    if (io::fileExists(r.source))
+        composeMapText(r);
+    // A refused run leaves the button as it is and lets no message through.
+    const pins::PinRunOutcome check = pins::checkAddressRun(r);
+    if (check != pins::PinRunOutcome::Done) {
+        showOutcome({.outcome = check}, typed);
+        return;
+    }
     pins::PinRunResult result;
     {
         ToolRun run(context(), {.action = action_, .busyCaption = context().rt("BT21")});
         if (!run.active())
             return;
-        if (io::fileExists(r.source))
-            composeMapText(r);
         // The busy caption shows before the work starts, however short the run.
         run.pumpNow();
         result = pins::permuteAddressLines(r, run.progress(context().gauge1));
+        // The end message comes while the button still says the run is on.
+        showOutcome(result, typed);
     }
     // The 16-bit bar ends full and stays so.
     if (width_ == pins::AddressWidth::Bits16 && result.outcome == pins::PinRunOutcome::Done && context().gauge1)
         context().gauge1->setProgress(context().gauge1->maxValue());
-    const QString text = outcomeText(result);
+}
+
+void AddressPinsPage::showOutcome(const pins::PinRunResult& result, const QString& typed)
+{
+    const QString text = outcomeText(result, typed);
     if (!text.isEmpty())
         context().userInterface().message(text);
     if (result.outcome == pins::PinRunOutcome::MissingSource)
@@ -290,14 +303,14 @@ void AddressPinsPage::composeMapText(const pins::AddressRequest& r)
     memo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-QString AddressPinsPage::outcomeText(const pins::PinRunResult& result) const
+QString AddressPinsPage::outcomeText(const pins::PinRunResult& result, const QString& typed) const
 {
     const QChar cr(13);
     switch (result.outcome) {
     case pins::PinRunOutcome::Done:
         return context().rt("MS51") + QLatin1Char(' ') + context().rt("MS49") + cr + fromPath(result.imagePath) + cr +
                fromPath(result.mapPath);
-    case pins::PinRunOutcome::MissingSource: return context().rt("MS44") + cr + source_->path();
+    case pins::PinRunOutcome::MissingSource: return context().rt("MS44") + cr + typed;
     case pins::PinRunOutcome::SourceTooLarge: return context().rt("MS58");
     case pins::PinRunOutcome::RepeatedPins:
     case pins::PinRunOutcome::PinWithoutLine: return context().rt("MS57");

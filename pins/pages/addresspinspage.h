@@ -129,7 +129,9 @@ private:
     void composeMapText(const pins::AddressRequest& r);
     // The source and the outputs a run on it writes.
     QStringList guardedFiles() const;
-    QString outcomeText(const pins::PinRunResult& result) const;
+    // `typed`: the source path as the run checked it.
+    QString outcomeText(const pins::PinRunResult& result, const QString& typed) const;
+    void showOutcome(const pins::PinRunResult& result, const QString& typed);
 
     pins::AddressWidth width_;
     const AddressPinsNames& names_;

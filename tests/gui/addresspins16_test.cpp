@@ -218,8 +218,10 @@ void AddressPins16Test::runs()
     QFETCH(QByteArray, image);
     Fixture f;
     f.wire(wiring);
+    f.watchTheButtonAtMessages();
     f.runOn(QStringLiteral("w"), source);
     QCOMPARE(f.ui().messages, QStringList{f.doneText(QStringLiteral("w"))});
+    QCOMPARE(f.busyAtMessages, QList<bool>{true});
     QCOMPARE(test::readAll(f.image(QStringLiteral("w"))), image);
     QVERIFY(QFile::exists(f.map(QStringLiteral("w"))));
     // The bar ends full and stays so.
@@ -255,8 +257,12 @@ void AddressPins16Test::refusedRuns()
     if (!schemaText.isEmpty())
         f.loadSchema(schemaText);
     f.wire(wiring);
+    f.ui().processEventsCalls = 0;
+    f.watchTheButtonAtMessages();
     f.runOn(QStringLiteral("r"), test::randomBytes(sourceSize));
     QCOMPARE(f.ui().messages, QStringList{f.rt(message.toLatin1().constData())});
+    QCOMPARE(f.ui().processEventsCalls, 0);
+    QCOMPARE(f.busyAtMessages, QList<bool>{false});
     f.verifyNothingWritten(QStringLiteral("r"));
 }
 

@@ -404,8 +404,10 @@ void AddressPins8Test::runs()
     Fixture f;
     f.pickSize(index);
     f.wire(wiring);
+    f.watchTheButtonAtMessages();
     f.runOn(QStringLiteral("game"), source);
     QCOMPARE(f.ui().messages, QStringList{f.doneText(QStringLiteral("game"))});
+    QCOMPARE(f.busyAtMessages, QList<bool>{true}); // the end message comes before the button is restored
     QCOMPARE(test::readAll(f.image(QStringLiteral("game"))), image);
     QVERIFY(QFile::exists(f.map(QStringLiteral("game"))));
     QCOMPARE(test::readAll(f.env.file(QStringLiteral("game.bin"))), source);
@@ -450,8 +452,15 @@ void AddressPins8Test::refusedRunsWriteNothing()
     else if (sourceSize == -2)
         QDir(f.env.dir.path()).mkdir(QStringLiteral("game.bin"));
     f.source->setText(path);
+    f.ui().processEventsCalls = 0;
+    // A message let through before the checks could change the path shown.
+    f.ui().onProcessEvents = [&] { f.source->setText(QStringLiteral("elsewhere")); };
+    f.watchTheButtonAtMessages();
     f.action->click();
 
+    // The checks come before the button is made busy: no message is let through.
+    QCOMPARE(f.ui().processEventsCalls, 0);
+    QCOMPARE(f.busyAtMessages, QList<bool>{false});
     const QString expected =
         message == QStringLiteral("MS44") ? f.rt("MS44") + QChar(13) + path : f.rt(message.toLatin1().constData());
     QCOMPARE(f.ui().messages, QStringList{expected});

@@ -260,28 +260,52 @@ void AddressPinsPage::runAction()
     // run, and what the user changes meanwhile belongs to the next run.
     const QString typed = source_->path();
     const pins::AddressRequest r = request();
-    if (io::fileExists(r.source))
+    // Only the 16-bit tab shows the run on Gauge1, in source bytes.
+    Gauge* gauge = width_ == pins::AddressWidth::Bits16 ? context().gauge1 : nullptr;
+    if (gauge)
+        gauge->setProgress(0);
+    if (io::fileExists(r.source)) {
         composeMapText(r);
+        if (gauge)
+            gauge->setMaxValue(static_cast<qint64>(io::fileSize(r.source)));
+    }
     // A refused run leaves the button as it is and lets no message through.
     const pins::PinRunOutcome check = pins::checkAddressRun(r);
     if (check != pins::PinRunOutcome::Done) {
-        showOutcome({.outcome = check}, typed);
+        pins::PinRunResult refused;
+        refused.outcome = check;
+        showOutcome(refused, typed);
         return;
     }
-    pins::PinRunResult result;
-    {
-        ToolRun run(context(), {.action = action_, .busyCaption = context().rt("BT21")});
-        if (!run.active())
-            return;
-        // The busy caption shows before the work starts, however short the run.
-        run.pumpNow();
-        result = pins::permuteAddressLines(r, run.progress(context().gauge1));
-        // The end message comes while the button still says the run is on.
-        showOutcome(result, typed);
-    }
-    // The 16-bit bar ends full and stays so.
-    if (width_ == pins::AddressWidth::Bits16 && result.outcome == pins::PinRunOutcome::Done && context().gauge1)
-        context().gauge1->setProgress(context().gauge1->maxValue());
+    // The run leaves Gauge1 to this page.
+    PageContext runContext = context();
+    runContext.gauge1 = nullptr;
+    ToolRun run(runContext, {.action = action_, .busyCaption = context().rt("BT21")});
+    if (!run.active())
+        return;
+    // The busy caption shows before the work starts, however short the run.
+    run.pumpNow();
+    const pins::PinRunResult result = pins::permuteAddressLines(r, progressOn(gauge, run));
+    // The bar ends full and stays so; the end message comes while the button
+    // still says the run is on.
+    if (gauge && result.outcome == pins::PinRunOutcome::Done)
+        gauge->setProgress(gauge->maxValue());
+    showOutcome(result, typed);
+}
+
+// The engine counts image bytes; the gauge shows the source bytes they hold.
+ProgressFn AddressPinsPage::progressOn(Gauge* gauge, ToolRun& run) const
+{
+    ProgressFn pump = run.progress();
+    if (!gauge)
+        return pump;
+    return [gauge, pump = std::move(pump)](std::uint64_t done, std::uint64_t total) {
+        // Both at most 1 GB: the product fits.
+        const auto source = static_cast<std::uint64_t>(gauge->maxValue());
+        if (total > 0)
+            gauge->setProgress(static_cast<qint64>(done * source / total));
+        return pump(done, total);
+    };
 }
 
 void AddressPinsPage::showOutcome(const pins::PinRunResult& result, const QString& typed)

@@ -5,6 +5,7 @@
 // image with its A-MAP text. The 8-bit and 16-bit tabs add their differences.
 
 #include "pagekit/toolpage.h"
+#include "platform/core/progress.h"
 #include "pins/core/addresspins.h"
 
 #include <QList>
@@ -26,6 +27,8 @@ class QWidget;
 namespace orv {
 
 class FileDialog;
+class Gauge;
+class ToolRun;
 struct FocusColorSource;
 class PathField;
 class PinSchemaReader;
@@ -132,6 +135,7 @@ private:
     // `typed`: the source path as the run checked it.
     QString outcomeText(const pins::PinRunResult& result, const QString& typed) const;
     void showOutcome(const pins::PinRunResult& result, const QString& typed);
+    ProgressFn progressOn(Gauge* gauge, ToolRun& run) const;
 
     pins::AddressWidth width_;
     const AddressPinsNames& names_;

@@ -55,6 +55,7 @@ private slots:
     void runs();
     void refusedRuns_data();
     void refusedRuns();
+    void missingSource();
     void mapTexts();
     void bothTabsShareTheOutputs();
 };
@@ -224,8 +225,9 @@ void AddressPins16Test::runs()
     QCOMPARE(f.busyAtMessages, QList<bool>{true});
     QCOMPARE(test::readAll(f.image(QStringLiteral("w"))), image);
     QVERIFY(QFile::exists(f.map(QStringLiteral("w"))));
-    // The bar ends full and stays so.
-    QCOMPARE(f.gauge1->progress(), f.gauge1->maxValue());
+    // The bar counts source bytes; it ends full and stays so.
+    QCOMPARE(f.gauge1->maxValue(), source.size());
+    QCOMPARE(f.gauge1->progress(), source.size());
     QVERIFY(f.action->isEnabled());
 }
 
@@ -259,11 +261,29 @@ void AddressPins16Test::refusedRuns()
     f.wire(wiring);
     f.ui().processEventsCalls = 0;
     f.watchTheButtonAtMessages();
+    f.gauge1->setProgress(f.gauge1->maxValue());
     f.runOn(QStringLiteral("r"), test::randomBytes(sourceSize));
     QCOMPARE(f.ui().messages, QStringList{f.rt(message.toLatin1().constData())});
+    // Reset at the start, its maximum the source size once the source is found.
+    QCOMPARE(f.gauge1->progress(), 0);
+    QCOMPARE(f.gauge1->maxValue(), sourceSize);
     QCOMPARE(f.ui().processEventsCalls, 0);
     QCOMPARE(f.busyAtMessages, QList<bool>{false});
     f.verifyNothingWritten(QStringLiteral("r"));
+}
+
+void AddressPins16Test::missingSource()
+{
+    Fixture f;
+    f.gauge1->setMaxValue(77);
+    f.gauge1->setProgress(77);
+    const QString path = f.env.file(QStringLiteral("none.bin"));
+    f.source->setText(path);
+    f.action->click();
+    QCOMPARE(f.ui().messages, QStringList{f.rt("MS44") + QChar(13) + path});
+    QCOMPARE(f.gauge1->progress(), 0);
+    QCOMPARE(f.gauge1->maxValue(), 77);
+    f.verifyNothingWritten(QStringLiteral("none"));
 }
 
 void AddressPins16Test::mapTexts()

@@ -405,7 +405,12 @@ void AddressPins8Test::runs()
     f.pickSize(index);
     f.wire(wiring);
     f.watchTheButtonAtMessages();
+    f.gauge1->setMaxValue(500);
+    f.gauge1->setProgress(123);
     f.runOn(QStringLiteral("game"), source);
+    // The 8-bit run leaves Gauge1 alone.
+    QCOMPARE(f.gauge1->maxValue(), 500);
+    QCOMPARE(f.gauge1->progress(), 123);
     QCOMPARE(f.ui().messages, QStringList{f.doneText(QStringLiteral("game"))});
     QCOMPARE(f.busyAtMessages, QList<bool>{true}); // the end message comes before the button is restored
     QCOMPARE(test::readAll(f.image(QStringLiteral("game"))), image);
@@ -456,7 +461,11 @@ void AddressPins8Test::refusedRunsWriteNothing()
     // A message let through before the checks could change the path shown.
     f.ui().onProcessEvents = [&] { f.source->setText(QStringLiteral("elsewhere")); };
     f.watchTheButtonAtMessages();
+    f.gauge1->setMaxValue(500);
+    f.gauge1->setProgress(123);
     f.action->click();
+    QCOMPARE(f.gauge1->maxValue(), 500);
+    QCOMPARE(f.gauge1->progress(), 123);
 
     // The checks come before the button is made busy: no message is let through.
     QCOMPARE(f.ui().processEventsCalls, 0);
@@ -540,9 +549,11 @@ void AddressPins8Test::largeRunKeepsTheWindowAnswering()
     const QByteArray source = test::randomBytes(16 << 20);
     int pumps = 0;
     bool busyEveryPump = true;
+    f.gauge1->setProgress(0);
     f.ui().onProcessEvents = [&] {
         ++pumps;
         busyEveryPump = busyEveryPump && !f.action->isEnabled() && f.action->text() == f.rt("BT21");
+        busyEveryPump = busyEveryPump && f.gauge1->progress() == 0; // only the 16-bit run moves the gauge
         // The user changes the wiring and clicks again: neither reaches this run.
         f.pin(0)->setCurrentIndex(0);
         f.pin(23)->setCurrentIndex(23);

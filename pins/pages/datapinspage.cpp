@@ -385,8 +385,12 @@ void DataPinsPage::BTNACTIONPINSClick()
 void DataPinsPage::BTNSAVEDPINSClick()
 {
     const QString chosen = SaveDPINS_->saveFile();
-    if (chosen.isEmpty())
-        return; // cancelled: the dialogs give no empty name otherwise, so MS34 never shows
+    if (chosen.isNull())
+        return; // cancelled
+    if (chosen.isEmpty()) {
+        context().message("MS34");
+        return;
+    }
     const QString file = chosen + QStringLiteral(".DPINS");
     const bool wide = EP16BITS_->isChecked();
     QList<SchemaEntry> entries{

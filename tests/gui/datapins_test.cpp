@@ -497,6 +497,12 @@ private slots:
         f.click("BTNSAVEDPINS");
         QVERIFY(f.ui().messages.isEmpty());
         QCOMPARE(f.ui().dialogs.last().name, QStringLiteral("SaveDPINS"));
+        // An empty name is no cancel: it says so and writes nothing.
+        const QStringList before = f.files();
+        f.answerSave({QStringLiteral("")});
+        f.click("BTNSAVEDPINS");
+        QCOMPARE(f.ui().messages, QStringList{f.rt("MS34")});
+        QCOMPARE(f.files(), before);
     }
 
     void hostileSchema_data()

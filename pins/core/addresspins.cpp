@@ -613,7 +613,8 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
     source.requireIntact();   // the source shrank under the run
     ticker.finish(imageBytes);
     result.imageSize = image.written();
-    commitImageWithMap(image, result.mapPath, addressMapLines(request, displayPath(result.imagePath)));
+    commitImageWithMap(image, result.mapPath, addressMapLines(request, displayPath(result.imagePath)),
+                       CommitOrder::ImageFirst);
     return result;
 }
 

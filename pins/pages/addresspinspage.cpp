@@ -1,6 +1,7 @@
 #include "pins/pages/addresspinspage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "pins/core/memsizes.h"
 #include "pins/pages/pinpanel.h"
@@ -12,7 +13,6 @@
 #include "platform/gauge.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
-#include "shell/focuscolors.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -42,13 +42,6 @@ const QString kDevice = QStringLiteral("DEVICE");
 const QString kPins = QStringLiteral("PINS");
 constexpr int kRefreshMs = 200;
 constexpr int kLoadPauseMs = 300;
-
-QPushButton* makeButton(QWidget* parent, const char* objectName)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name(objectName));
-    return button;
-}
 
 } // namespace
 
@@ -98,15 +91,14 @@ void AddressPinsPage::buildUpperPanel(QBoxLayout* page)
 
 void AddressPinsPage::buildSourceRow(QWidget* panel, QGridLayout* grid)
 {
-    auto* pathLabel = new QLabel(QStringLiteral("ROM:"), panel);
+    auto* pathLabel = new QLabel(context().text("RomLabel"), panel);
     pathLabel->setObjectName(name(names_.pathLabel));
-    // The open button is the page's: a chosen name must name a file.
-    source_ = new PathField(panel, context(), {.edit = names_.source, .dialog = names_.openDialog});
-    auto* open = makeButton(panel, names_.open);
-    onClick(open, [this] { chooseSource(); });
+    source_ =
+        new PathField(panel, context(),
+                      {.edit = names_.source, .button = names_.open, .dialog = names_.openDialog, .checkChosen = true});
     grid->addWidget(pathLabel, 0, 0);
     grid->addWidget(source_->edit(), 0, 1, 1, 6);
-    grid->addWidget(open, 0, 7);
+    grid->addWidget(source_->button(), 0, 7);
 }
 
 void AddressPinsPage::buildSizeAndButtons(QWidget* panel, QHBoxLayout* row)
@@ -119,31 +111,24 @@ void AddressPinsPage::buildSizeAndButtons(QWidget* panel, QHBoxLayout* row)
         size_->addItem(QString::fromStdString(pins::memorySizeText(i)));
     size_->setMaxVisibleItems(pins::kMemorySizeCount);
     size_->setCurrentIndex(0);
-    installFocusColors(size_, focusColors());
+    takeFocusColors(context(), {size_});
     auto* sizeColumn = new QVBoxLayout;
     sizeColumn->addWidget(sizeLabel);
     sizeColumn->addWidget(size_);
     row->addLayout(sizeColumn);
 
-    change_ = makeButton(panel, names_.change);
+    change_ = named(new QPushButton(panel), names_.change);
     change_->hide();
     addTypeChoice(panel, row);
     row->addStretch();
-    save_ = makeButton(panel, names_.save);
-    load_ = makeButton(panel, names_.load);
-    reset_ = makeButton(panel, names_.reset);
-    action_ = makeButton(panel, names_.action);
-    QFont bold = action_->font();
-    bold.setBold(true);
-    action_->setFont(bold);
+    save_ = named(new QPushButton(panel), names_.save);
+    load_ = named(new QPushButton(panel), names_.load);
+    reset_ = named(new QPushButton(panel), names_.reset);
+    action_ = named(new QPushButton(panel), names_.action);
+    setBold(action_);
     action_->setMinimumHeight(40);
     for (QPushButton* b : {save_, load_, reset_, action_})
         row->addWidget(b);
-}
-
-FocusColorSource AddressPinsPage::focusColors() const
-{
-    return {&context().focusColor, &context().unfocusedColor};
 }
 
 void AddressPinsPage::buildPinPanel(QBoxLayout* page)
@@ -159,7 +144,7 @@ void AddressPinsPage::buildPinPanel(QBoxLayout* page)
     arrows_ = columns.arrows;
     pins_ = columns.pins;
     for (int k = 0; k < pinCount(); ++k)
-        installFocusColors(pins_[k], focusColors());
+        takeFocusColors(context(), {pins_[k]});
     page->addWidget(pinPanel_, 1);
 }
 
@@ -346,13 +331,7 @@ QString AddressPinsPage::outcomeText(const pins::PinRunResult& result, const QSt
 
 void AddressPinsPage::chooseSource()
 {
-    const QString chosen = source_->dialog()->openFile();
-    if (chosen.isEmpty())
-        return;
-    if (io::fileExists(toPath(chosen)))
-        source_->setPath(chosen);
-    else
-        context().message("MS44");
+    source_->browse();
 }
 
 void AddressPinsPage::saveSchema()
@@ -365,13 +344,14 @@ void AddressPinsPage::saveSchema()
         return;
     }
     // The extension is always added, also to a name that has it.
-    const PinSchemaWriter schema(chosen + QLatin1Char('.') + name(names_.schemaExt), guardedFiles());
-    schema.writeInt(kDevice, QStringLiteral("SIZE"), sizeIndex());
+    const QString file = chosen + QLatin1Char('.') + name(names_.schemaExt);
+    QList<SchemaEntry> entries{{kDevice, QStringLiteral("SIZE"), QString::number(sizeIndex())}};
     if (const std::optional<QString> mode = schemaMode())
-        schema.writeText(kDevice, QStringLiteral("MODE"), *mode);
+        entries.append({kDevice, QStringLiteral("MODE"), *mode});
     for (int k = 0; k < pinCount(); ++k)
-        schema.writeInt(kPins, number("A", k), pinSelection(k));
-    context().userInterface().message(context().rt("MS49") + QChar(13) + schema.path());
+        entries.append({kPins, number("A", k), QString::number(pinSelection(k))});
+    writePinSchema(file, entries, guardedFiles());
+    context().userInterface().message(context().rt("MS49") + QChar(13) + file);
 }
 
 QStringList AddressPinsPage::guardedFiles() const
@@ -383,21 +363,17 @@ QStringList AddressPinsPage::guardedFiles() const
 
 void AddressPinsPage::loadSchema()
 {
-    const QString chosen = loadDialog_->openFile();
+    const QString chosen = chooseExistingFile(context(), *loadDialog_, context().rt("MS44"));
     if (chosen.isEmpty())
         return;
-    if (!io::fileExists(toPath(chosen))) {
-        context().message("MS44");
-        return;
-    }
-    const PinSchemaReader schema(chosen);
-    selectChoice(size_, schema.readInt(kDevice, QStringLiteral("SIZE")));
+    const IniFile schema = readPinSchema(chosen);
+    selectChoice(size_, schema.readInt(kDevice, QStringLiteral("SIZE"), 0));
     applySchemaMode(schema);
     context().userInterface().pause(kLoadPauseMs);
     change_->click();
     context().userInterface().processEvents();
     for (int k = 0; k < pinCount(); ++k)
-        selectChoice(pins_[k], schema.readInt(kPins, number("A", k)));
+        selectChoice(pins_[k], schema.readInt(kPins, number("A", k), 0));
 }
 
 } // namespace orv

@@ -29,9 +29,8 @@ namespace orv {
 class FileDialog;
 class Gauge;
 class ToolRun;
-struct FocusColorSource;
 class PathField;
-class PinSchemaReader;
+class IniFile;
 
 struct AddressPinsNames {
     const char* title;       // LBTITLEA8
@@ -111,7 +110,7 @@ protected:
     // The schema's DEVICE MODE value; none: no such key.
     virtual std::optional<QString> schemaMode() const { return std::nullopt; }
     // Applies the loaded DEVICE MODE, between the size and the pause.
-    virtual void applySchemaMode(const PinSchemaReader& schema) { Q_UNUSED(schema); }
+    virtual void applySchemaMode(const IniFile& schema) { Q_UNUSED(schema); }
 
     QComboBox* sizeBox() const { return size_; }
     QPushButton* changeButton() const { return change_; }
@@ -125,7 +124,6 @@ private:
     void buildSourceRow(QWidget* panel, QGridLayout* grid);
     void buildSizeAndButtons(QWidget* panel, QHBoxLayout* row);
     void buildPinPanel(QBoxLayout* page);
-    FocusColorSource focusColors() const;
     void connectUi();
     void showColumn(int k, bool shown);
     pins::AddressRequest request() const;

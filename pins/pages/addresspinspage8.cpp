@@ -119,10 +119,10 @@ std::optional<QString> AddressPins8Page::schemaMode() const
     return byteModeOf16Bit() ? kByteMode : QStringLiteral("8");
 }
 
-void AddressPins8Page::applySchemaMode(const PinSchemaReader& schema)
+void AddressPins8Page::applySchemaMode(const IniFile& schema)
 {
     // Exactly "16EM8", upper case included; anything else is the 8-bit type.
-    if (schema.readText(QStringLiteral("DEVICE"), QStringLiteral("MODE")) == kByteMode)
+    if (schema.readString(QStringLiteral("DEVICE"), QStringLiteral("MODE")) == kByteMode)
         MODE16EM8BITS_->setChecked(true);
     else
         MODE8BITS_->setChecked(true);

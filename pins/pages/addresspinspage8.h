@@ -30,7 +30,7 @@ protected:
     void addTypeChoice(QWidget* panel, QBoxLayout* row) override;
     void refreshCaptions() override;
     std::optional<QString> schemaMode() const override;
-    void applySchemaMode(const PinSchemaReader& schema) override;
+    void applySchemaMode(const IniFile& schema) override;
 
 private:
     QRadioButton* MODE8BITS_ = nullptr;

@@ -1,13 +1,13 @@
 #include "pins/pages/pinpanel.h"
 
+#include "pagekit/pagehelpers.h"
+#include "pins/pages/pinpictures.h"
 #include "platform/logpane.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
-#include <QPolygon>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -36,26 +36,9 @@ void fill(QWidget* w, unsigned int bgr)
     w->setAutoFillBackground(true);
 }
 
-void setBold(QWidget* w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
-
 const QPixmap& downArrow()
 {
-    static const QPixmap arrow = [] {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 128));
-        painter.drawRect(6, 1, 4, 8);
-        painter.drawPolygon(QPolygon({QPoint(2, 8), QPoint(14, 8), QPoint(8, 15)}));
-        return p;
-    }();
+    static const QPixmap arrow = pinArrowPicture(QColor(0, 0, 128));
     return arrow;
 }
 

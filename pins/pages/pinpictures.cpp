@@ -7,14 +7,14 @@
 
 namespace orv {
 
-QPixmap pinArrowPicture()
+QPixmap pinArrowPicture(const QColor& colour)
 {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 160));
+    p.setBrush(colour);
     p.drawRect(QRectF(6, 1, 4, 8));
     QPainterPath head;
     head.moveTo(2, 8);

@@ -1,14 +1,13 @@
 #include "romtools/pages/comparepage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "platform/core/fileio.h"
 #include "platform/filedialog.h"
 #include "platform/gauge.h"
 #include "platform/text.h"
-#include "romtools/pages/pageoutcome.h"
 #include "romtools/pages/reportview.h"
-#include "shell/focuscolors.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -35,21 +34,16 @@ constexpr std::array kOutcomes{
     OutcomeText<CompareOutcome>{CompareOutcome::ReportIsRom, "MS45"},
 };
 
-QString romNamed(CompareOutcome outcome)
+// The text key of the image a message is about.
+const char* romNamed(CompareOutcome outcome)
 {
     switch (outcome) {
     case CompareOutcome::Rom1Missing:
-    case CompareOutcome::Rom1Empty: return QStringLiteral(" (ROM-1)");
+    case CompareOutcome::Rom1Empty: return "Rom1Named";
     case CompareOutcome::Rom2Missing:
-    case CompareOutcome::Rom2Empty: return QStringLiteral(" (ROM-2)");
-    default: return {};
+    case CompareOutcome::Rom2Empty: return "Rom2Named";
+    default: return nullptr;
     }
-}
-
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 // Sets the page's current run for as long as the run lasts, also when an
@@ -76,14 +70,18 @@ ComparePage::ComparePage(QWidget* tab, PageContext& context) : ToolPage(tab, con
 void ComparePage::build()
 {
     QWidget* tab = this->tab();
-    rom1_ = new PathField(tab, context(), {.edit = "EDTcomp1"});
-    rom2_ = new PathField(tab, context(), {.edit = "EDTcomp2"});
-    const OpenButton open1 = makeOpenButton(tab, "BTNOPENCOMP1", "Opencomp1");
-    const OpenButton open2 = makeOpenButton(tab, "BTNOPENCOMP2", "Opencomp2");
-    BTNOPENCOMP1_ = open1.button;
-    Opencomp1_ = open1.dialog;
-    BTNOPENCOMP2_ = open2.button;
-    Opencomp2_ = open2.dialog;
+    rom1_ = new PathField(tab, context(),
+                          {.edit = "EDTcomp1",
+                           .button = "BTNOPENCOMP1",
+                           .dialog = "Opencomp1",
+                           .checkChosen = true,
+                           .focusAfterChoice = true});
+    rom2_ = new PathField(tab, context(),
+                          {.edit = "EDTcomp2",
+                           .button = "BTNOPENCOMP2",
+                           .dialog = "Opencomp2",
+                           .checkChosen = true,
+                           .focusAfterChoice = true});
     BTNACTIONCOMP_ = named(new QPushButton(tab), "BTNACTIONCOMP");
     btnstopcomp_ = named(new QPushButton(tab), "btnstopcomp");
     btnstopcomp_->setIcon(tab->style()->standardIcon(QStyle::SP_MediaStop));
@@ -91,26 +89,24 @@ void ComparePage::build()
     btnsavecomp_ = named(new QPushButton(tab), "btnsavecomp");
     btnsavecomp_->setIcon(tab->style()->standardIcon(QStyle::SP_DialogSaveButton));
     btnsavecomp_->hide();
-    CBcsv_ = named(new QCheckBox(QStringLiteral("CSV"), tab), "CBcsv");
+    CBcsv_ = named(new QCheckBox(context().text("CsvBox"), tab), "CBcsv");
     EDTcsv_ = named(new QLineEdit(QStringLiteral(";"), tab), "EDTcsv");
     EDTcsv_->setMaxLength(1);
     EDTcsv_->setMaximumWidth(32);
-    QFont bold = EDTcsv_->font();
-    bold.setBold(true);
-    EDTcsv_->setFont(bold);
-    installFocusColors(EDTcsv_, FocusColorSource{&context().focusColor, &context().unfocusedColor});
+    setBold(EDTcsv_);
+    takeFocusColors(context(), {EDTcsv_});
     Memocomp_ = named(new ReportView(tab), "Memocomp");
     Memocomp_->setReport(&report_);
     Savecomp_ = new FileDialog(QStringLiteral("Savecomp"), this);
     Savecomp_->setDefaultExt(QStringLiteral("txt"));
 
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(new QLabel(QStringLiteral("ROM 1:"), tab), 0, 0);
+    grid->addWidget(new QLabel(context().text("Rom1Label"), tab), 0, 0);
     grid->addWidget(rom1_->edit(), 0, 1);
-    grid->addWidget(BTNOPENCOMP1_, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("ROM 2:"), tab), 1, 0);
+    grid->addWidget(rom1_->button(), 0, 2);
+    grid->addWidget(new QLabel(context().text("Rom2Label"), tab), 1, 0);
     grid->addWidget(rom2_->edit(), 1, 1);
-    grid->addWidget(BTNOPENCOMP2_, 1, 2);
+    grid->addWidget(rom2_->button(), 1, 2);
     auto* row = new QHBoxLayout;
     row->addWidget(BTNACTIONCOMP_, 1);
     row->addWidget(btnstopcomp_);
@@ -128,16 +124,14 @@ void ComparePage::connectUi()
     onClick(BTNACTIONCOMP_, [this] { BTNACTIONCOMPClick(); });
     onClick(btnstopcomp_, [this] { btnstopcompClick(); });
     onClick(btnsavecomp_, [this] { btnsavecompClick(); });
-    onClick(BTNOPENCOMP1_, [this] { BTNOPENCOMP1Click(); });
-    onClick(BTNOPENCOMP2_, [this] { BTNOPENCOMP2Click(); });
     onClick(CBcsv_, [this] { CBcsvClick(); });
     EDTcsv_->installEventFilter(this);
 }
 
 void ComparePage::languageLoaded()
 {
-    Opencomp1_->setFilter(context().mdRomFilter);
-    Opencomp2_->setFilter(context().mdRomFilter);
+    rom1_->languageLoaded();
+    rom2_->languageLoaded();
 }
 
 void ComparePage::BTNACTIONCOMPClick()
@@ -169,7 +163,7 @@ void ComparePage::BTNACTIONCOMPClick()
         run.pumpNow();
         context().gauge1->setProgress(context().gauge1->maxValue());
     }
-    showOutcome(*this, outcomeText(kOutcomes, result.outcome), romNamed(result.outcome));
+    showOutcome(*this, outcomeText(kOutcomes, result.outcome), context().text(romNamed(result.outcome)));
 }
 
 // The engine fills the report in memory; the view takes the new lines as often
@@ -261,18 +255,6 @@ bool ComparePage::isCompared(const QString& target) const
         if (!rom.empty() && io::sameFile(path, rom))
             return true;
     return false;
-}
-
-void ComparePage::BTNOPENCOMP1Click()
-{
-    if (openExistingFile(context(), *Opencomp1_, rom1_->edit(), context().rt("MS44")))
-        rom1_->edit()->setFocus();
-}
-
-void ComparePage::BTNOPENCOMP2Click()
-{
-    if (openExistingFile(context(), *Opencomp2_, rom2_->edit(), context().rt("MS44")))
-        rom2_->edit()->setFocus();
 }
 
 void ComparePage::CBcsvClick()

@@ -2,7 +2,6 @@
 
 #include "pagekit/outcomes.h"
 #include "pagekit/toolrun.h"
-#include "platform/core/fileio.h"
 #include "platform/filedialog.h"
 #include "platform/logpane.h"
 #include "platform/text.h"
@@ -83,16 +82,12 @@ HeaderPage::HeaderPage(QWidget* tab, PageContext& context) : ToolPage(tab, conte
     BTNSAVEINFO_ = boldButton(tab, "BTNSAVEINFO");
     BTNSAVEINFO_->setEnabled(false);
     OpenInfo_ = new FileDialog(QStringLiteral("OpenInfo"), tab);
-    LabRomInfo_ = new QLabel(QStringLiteral("..."), tab);
-    LabRomInfo_->setObjectName(QStringLiteral("LabRomInfo"));
-    QFont bold = LabRomInfo_->font();
-    bold.setBold(true);
-    LabRomInfo_->setFont(bold);
-    PNinfo_ = new QLabel(tab);
-    PNinfo_->setObjectName(QStringLiteral("PNinfo"));
+    LabRomInfo_ = named(new QLabel(QStringLiteral("..."), tab), "LabRomInfo");
+    setBold(LabRomInfo_);
+    PNinfo_ = named(new QLabel(tab), "PNinfo");
     PNinfo_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PNinfo_->setAlignment(Qt::AlignCenter);
-    PNinfo_->setFont(bold);
+    setBold(PNinfo_);
     PNinfo_->setStyleSheet(QStringLiteral("color: #FF0000"));
     IMGMEGA2_ = new QLabel(tab);
     IMGMEGA2_->setObjectName(QStringLiteral("IMGMEGA2"));
@@ -185,13 +180,11 @@ void HeaderPage::showRomEnd(const md::HeaderView& view)
 
 void HeaderPage::BTNOPENINFOClick()
 {
-    const QString path = OpenInfo_->openFile();
+    const QString path = chooseExistingFile(context(), *OpenInfo_, context().rt("MS44"));
     if (path.isEmpty())
         return;
-    if (!io::fileExists(toPath(path)))
-        return context().ui->message(context().rt("MS44"));
     const md::HeaderView view = md::readHeaderView(toPath(path));
-    LabRomInfo_->setText(QStringLiteral("ROM: ") + path);
+    LabRomInfo_->setText(context().text("RomLabel") + QLatin1Char(' ') + path);
     HeaderFilePath_ = path;
     BTNSAVEINFO_->setEnabled(true);
     showFields(view.fields);
@@ -222,13 +215,13 @@ void HeaderPage::BTNSAVEINFOClick()
     switch (result.outcome) {
     case md::HeaderSaveOutcome::Saved:
         showFields(fields);
-        context().ui->message(context().rt(row.key) + QLatin1Char('\r') + fromPath(result.outputPath));
+        context().ui->message(context().text(row.key) + QLatin1Char('\r') + fromPath(result.outputPath));
         break;
     case md::HeaderSaveOutcome::SourceMissing:
-        context().ui->message(context().rt(row.key) + QLatin1Char('\r') + HeaderFilePath_);
+        context().ui->message(context().text(row.key) + QLatin1Char('\r') + HeaderFilePath_);
         break;
     case md::HeaderSaveOutcome::NotHex:
-        context().ui->message(context().rt(row.key));
+        context().ui->message(context().text(row.key));
         edits_[result.badField]->setFocus();
         break;
     case md::HeaderSaveOutcome::OutputIsSource:

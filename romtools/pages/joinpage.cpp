@@ -1,5 +1,6 @@
 #include "romtools/pages/joinpage.h"
 
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "platform/appdir.h"
 #include "platform/core/fileio.h"
@@ -47,13 +48,6 @@ rom::JoinStart startOutcomeOf(rom::JoinOutcome outcome)
     }
 }
 
-QLineEdit* namedEdit(QWidget* tab, const char* name)
-{
-    auto* edit = new QLineEdit(tab);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 } // namespace
 
 JoinPage::JoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
@@ -69,13 +63,13 @@ JoinPage::JoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
                                              .popup = "PopJOIN",
                                              .expandItem = "Expandir3",
                                              .dropTarget = DropRouter::JoinList});
-    EDTsaidajoin_ = namedEdit(tab, "EDTsaidajoin");
+    EDTsaidajoin_ = named(new QLineEdit(tab), "EDTsaidajoin");
     BTNOPENJOIN_ = new QPushButton(tab);
     BTNOPENJOIN_->setObjectName(QStringLiteral("BTNOPENJOIN"));
     BTNOPENJOIN_->setIcon(tab->style()->standardIcon(QStyle::SP_DirOpenIcon));
     BTNPATHJOIN_ = new QPushButton(tab);
     BTNPATHJOIN_->setObjectName(QStringLiteral("BTNPATHJOIN"));
-    Arquivojoinsaida_ = namedEdit(tab, "Arquivojoinsaida");
+    Arquivojoinsaida_ = named(new QLineEdit(tab), "Arquivojoinsaida");
     CBsobrescrever_ = new QCheckBox(tab);
     CBsobrescrever_->setObjectName(QStringLiteral("CBsobrescrever"));
     BTNACTIONJOIN_ = actionButton(tab, "BTNACTIONJOIN");

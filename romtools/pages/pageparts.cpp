@@ -8,7 +8,6 @@
 #include "platform/userinterface.h"
 #include "romtools/pages/filelistframe.h"
 #include "shell/droprouter.h"
-#include "shell/focuscolors.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,13 +19,6 @@
 #include <vector>
 
 namespace orv {
-
-QString fileNameTag(const QString& tag)
-{
-    QString safe = tag;
-    safe.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return safe;
-}
 
 bool isListedSource(const QStringList& sources, const QString& output)
 {
@@ -71,7 +63,7 @@ void logTaggedLine(ToolRun& run, FileListFrame& frame, LogTone tone, const char*
                    const QString& tag)
 {
     switch (tone) {
-    case LogTone::Error: frame.errorLine(run, run.context().rt(key), path); break;
+    case LogTone::Error: frame.errorLine(run, run.context().text(key), path); break;
     case LogTone::Ok:
         run.markWrote();
         frame.taggedSuccessLine(path, tag);
@@ -91,8 +83,8 @@ void refuseField(PageContext& context, QLineEdit* field, const char* key, bool c
 
 void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* unit)
 {
-    context.userInterface().errorBox(QStringLiteral("'%1 %2' is too large: a size must stay below 2048 MB.")
-                                         .arg(field->text(), unit ? unit->currentText() : QStringLiteral("B")));
+    context.userInterface().errorBox(
+        context.text("SizeTooLarge").arg(field->text(), unit ? unit->currentText() : QStringLiteral("B")));
     field->setFocus();
 }
 
@@ -139,19 +131,6 @@ QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls)
     return row;
 }
 
-QLabel* namedLabel(QWidget* tab, const char* name)
-{
-    auto* label = new QLabel(tab);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes)
-{
-    for (QWidget* box : boxes)
-        installFocusColors(box, FocusColorSource{&context.focusColor, &context.unfocusedColor});
-}
-
 QComboBox* hexDigitList(QWidget* tab, const char* name)
 {
     auto* list = new QComboBox(tab);
@@ -169,11 +148,8 @@ std::uint8_t byteOfDigitLists(const QComboBox* high, const QComboBox* low)
 
 QPushButton* actionButton(QWidget* tab, const char* name)
 {
-    auto* button = new QPushButton(tab);
-    button->setObjectName(QString::fromLatin1(name));
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
+    auto* button = named(new QPushButton(tab), name);
+    setBold(button);
     button->setMinimumHeight(36);
     return button;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// What the ROM tool pages share: the tag as it goes into a file name; for the
-// list tools that write one tagged copy beside each source, the guard that
-// keeps a copy from replacing a source the run still has to read and the run
-// over the list with its end messages; a few controls they build alike.
+// What the ROM tool pages share beyond the kit: for the list tools that write
+// one tagged copy beside each source, the guard that keeps a copy from
+// replacing a source the run still has to read and the run over the list with
+// its end messages; a few controls they build alike.
 
 #include "pagekit/outcomes.h"
+#include "pagekit/pagehelpers.h"
 
 #include <QBoxLayout>
 #include <QString>
@@ -25,10 +26,6 @@ namespace orv {
 class FileListFrame;
 class ToolRun;
 struct PageContext;
-
-// A tag from the language file as it goes into a file or folder name: a "/"
-// would send the output into another folder.
-QString fileNameTag(const QString& tag);
 
 // True when `output` is one of the listed files, however either is spelled.
 bool isListedSource(const QStringList& sources, const QString& output);
@@ -64,12 +61,8 @@ void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_
                    std::initializer_list<QWidget*> foot = {});
 // One row of controls, from the left.
 QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls);
-// A label that the language step captions by its name.
-QLabel* namedLabel(QWidget* tab, const char* name);
 
 // Controls the tabs build alike.
-// Boxes that take the page's focus colours.
-void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes);
 // A drop-down list of the 16 hex digits, "F" chosen.
 QComboBox* hexDigitList(QWidget* tab, const char* name);
 // The byte of two digit lists, the first one high.

@@ -1,6 +1,7 @@
 #include "romtools/pages/smartsplitpage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
@@ -29,13 +30,6 @@ namespace {
 
 constexpr unsigned int kSkyBlue = 0xF0CAA6;
 constexpr int kRunHeight = 36;
-
-template <typename W> W* named(QWidget* parent, const char* name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 } // namespace
 
@@ -67,47 +61,46 @@ private:
 
 SmartSplitPage::SmartSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 {
-    // The open button is the page's: a chosen name that names no file leaves the path as it was.
-    EDTSMART_ = new PathField(tab, context, {.edit = "EDTSMART", .dialog = "OpenROMSmart"});
+    // A chosen name that names no file leaves the path as it was.
+    EDTSMART_ = new PathField(
+        tab, context, {.edit = "EDTSMART", .button = "BTNOPENSMART", .dialog = "OpenROMSmart", .checkChosen = true});
     buildUi(tab);
     connectUi();
 }
 
 void SmartSplitPage::buildUi(QWidget* tab)
 {
-    LBARQDIV3_ = named<QLabel>(tab, "LBARQDIV3");
-    BTNOPENSMART_ = named<QPushButton>(tab, "BTNOPENSMART");
+    LBARQDIV3_ = named(new QLabel(tab), "LBARQDIV3");
+    BTNOPENSMART_ = EDTSMART_->button();
     buildKindBoxes(tab);
-    CBMenuSmart_ = named<QCheckBox>(tab, "CBMenuSmart");
+    CBMenuSmart_ = named(new QCheckBox(tab), "CBMenuSmart");
     CBMenuSmart_->setChecked(true);
     buildNameChoice(tab);
 
     // Stop sits at the right end of the run button's idle area.
     runArea_ = new QWidget(tab);
     runArea_->setFixedSize(kIdleWidth, kRunHeight);
-    BTNACTIONDIVSMART_ = named<QPushButton>(runArea_, "BTNACTIONDIVSMART");
-    QFont bold = BTNACTIONDIVSMART_->font();
-    bold.setBold(true);
-    BTNACTIONDIVSMART_->setFont(bold);
+    BTNACTIONDIVSMART_ = named(new QPushButton(runArea_), "BTNACTIONDIVSMART");
+    setBold(BTNACTIONDIVSMART_);
     BTNACTIONDIVSMART_->setGeometry(0, 0, kIdleWidth, kRunHeight);
-    BTNStopSMART_ = named<QPushButton>(runArea_, "BTNStopSMART");
+    BTNStopSMART_ = named(new QPushButton(runArea_), "BTNStopSMART");
     BTNStopSMART_->setIcon(tab->style()->standardIcon(QStyle::SP_BrowserStop));
     BTNStopSMART_->setGeometry(kIdleWidth - kStopWidth, 0, kStopWidth, kRunHeight);
     BTNStopSMART_->hide();
 
-    LOGSmartRE_ = named<LogPane>(tab, "LOGSmartRE");
+    LOGSmartRE_ = named(new LogPane(tab), "LOGSmartRE");
     LOGSmartRE_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LOGSmartRE_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     attachExpandItem(LOGSmartRE_, QStringLiteral("PopSMART"), QStringLiteral("Expandir6"));
-    GaugeSMART_ = named<Gauge>(tab, "GaugeSMART");
+    GaugeSMART_ = named(new Gauge(tab), "GaugeSMART");
     GaugeSMART_->setBarColor(kSkyBlue);
 
-    auto* LBEX5 = named<QLabel>(tab, "LBEX5");
-    auto* Image5 = named<QLabel>(tab, "Image5");
+    auto* LBEX5 = named(new QLabel(tab), "LBEX5");
+    auto* Image5 = named(new QLabel(tab), "Image5");
     Image5->setPixmap(cartridgePicture(QSize(150, 130)));
-    auto* Label46 = named<QLabel>(tab, "Label46");
-    Label46->setText(QStringLiteral("LOG:"));
-    auto* MEMOSMART = named<QPlainTextEdit>(tab, "MEMOSMART");
+    auto* Label46 = named(new QLabel(tab), "Label46");
+    Label46->setText(context().text("LogLabel"));
+    auto* MEMOSMART = named(new QPlainTextEdit(tab), "MEMOSMART");
     MEMOSMART->setReadOnly(true);
 
     auto* path = new QHBoxLayout;
@@ -136,14 +129,14 @@ void SmartSplitPage::buildUi(QWidget* tab)
 
 void SmartSplitPage::buildKindBoxes(QWidget* tab)
 {
-    GB1_ = named<QGroupBox>(tab, "GB1");
+    GB1_ = named(new QGroupBox(tab), "GB1");
     auto* grid = new QGridLayout(GB1_);
     // On the tab the boxes stand three by three in this order, not in pass order.
     static constexpr const char* kTabOrder[] = {"CBSmartMD",   "CBSmartGEN", "CBSmart32X", "CBSmartSSF", "CBSmartPICO",
                                                 "CBSmartT68K", "CBSmart286", "CBSmartMW",  "CBSmartED"};
     for (std::size_t i = 0; i < kSmartSplitKindControls.size(); ++i) {
         const SmartSplitKindControls& kind = kSmartSplitKindControls[i];
-        kindBoxes_[i] = named<QCheckBox>(GB1_, kind.checkBox);
+        kindBoxes_[i] = named(new QCheckBox(GB1_), kind.checkBox);
         kindBoxes_[i]->setText(QString::fromLatin1(kind.caption));
         kindBoxes_[i]->setChecked(kind.tickedByDefault);
     }
@@ -158,11 +151,11 @@ void SmartSplitPage::buildKindBoxes(QWidget* tab)
 
 void SmartSplitPage::buildNameChoice(QWidget* tab)
 {
-    RB1_ = named<QGroupBox>(tab, "RB1");
+    RB1_ = named(new QGroupBox(tab), "RB1");
     auto* row = new QHBoxLayout(RB1_);
-    RBdom_ = named<QRadioButton>(RB1_, "RBdom");
-    RBover_ = named<QRadioButton>(RB1_, "RBover");
-    RBnone_ = named<QRadioButton>(RB1_, "RBnone");
+    RBdom_ = named(new QRadioButton(RB1_), "RBdom");
+    RBover_ = named(new QRadioButton(RB1_), "RBover");
+    RBnone_ = named(new QRadioButton(RB1_), "RBnone");
     RBdom_->setChecked(true);
     for (QRadioButton* b : {RBdom_, RBover_, RBnone_})
         row->addWidget(b);
@@ -172,7 +165,6 @@ void SmartSplitPage::connectUi()
 {
     onClick(BTNACTIONDIVSMART_, [this] { BTNACTIONDIVSMARTClick(); });
     onClick(BTNStopSMART_, [this] { BTNStopSMARTClick(); });
-    onClick(BTNOPENSMART_, [this] { BTNOPENSMARTClick(); });
 }
 
 void SmartSplitPage::languageLoaded()
@@ -299,14 +291,7 @@ void SmartSplitPage::BTNStopSMARTClick()
 
 void SmartSplitPage::BTNOPENSMARTClick()
 {
-    const QString chosen = EDTSMART_->dialog()->openFile();
-    if (chosen.isEmpty())
-        return;
-    if (!io::fileExists(toPath(chosen))) {
-        context().message("MS44");
-        return;
-    }
-    EDTSMART_->setPath(chosen);
+    EDTSMART_->browse();
 }
 
 } // namespace orv

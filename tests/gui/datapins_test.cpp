@@ -31,14 +31,13 @@ using Wiring = QList<QPair<int, int>>; // pin, item
 
 // The tab on its own, its timer stopped so each test ticks it itself.
 struct DataTab : test::TestPageContext {
-    int paints = 0;
     DataPinsPage* page;
     QLineEdit* path = control<QLineEdit>("EDTpins");
     QRadioButton* ep16 = control<QRadioButton>("EP16BITS");
     QRadioButton* ep8 = control<QRadioButton>("EP8BITS");
     QPushButton* action = control<QPushButton>("BTNACTIONPINS");
 
-    DataTab() : page(new DataPinsPage(addTab("TSdata"), context, [this] { ++paints; }))
+    DataTab() : page(new DataPinsPage(addTab("TSdata"), context))
     {
         path = control<QLineEdit>("EDTpins");
         ep16 = control<QRadioButton>("EP16BITS");
@@ -660,24 +659,23 @@ private slots:
         DataTab f;
         f.page->TIMEREPROMTimer();
         f.page->TIMEREPROMTimer();
-        QCOMPARE(f.paints, 2); // every tick, changed or not: only the first paint acts
+        QCOMPARE(f.firstPaints, 2); // every tick, changed or not: only the first paint acts
         f.ep8->click();
         f.page->TIMEREPROMTimer();
         f.page->TIMEREPROMTimer();
-        QCOMPARE(f.paints, 2);
+        QCOMPARE(f.firstPaints, 2);
         f.ep16->click();
         f.page->TIMEREPROMTimer();
-        QCOMPARE(f.paints, 3);
+        QCOMPARE(f.firstPaints, 3);
     }
 
     void timerRunsFromTheStart()
     {
         test::TestPageContext f;
-        int paints = 0;
-        auto* page = new DataPinsPage(f.addTab("TSdata"), f.context, [&] { ++paints; });
+        auto* page = new DataPinsPage(f.addTab("TSdata"), f.context);
         QVERIFY(page->timer()->isActive());
         QCOMPARE(page->timer()->objectName(), QStringLiteral("TIMEREPROM"));
-        QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.firstPaints > 0, 2000);
         QCOMPARE(page->picture()->label(QStringLiteral("LBA0"))->palette().color(QPalette::WindowText),
                  QColor(0, 128, 0));
     }

@@ -1,7 +1,7 @@
 #include "gui/onefilepagetest.h"
 
+#include "pagekit/pagecontext.h"
 #include "platform/gauge.h"
-#include "romtools/pages/builtintexts.h"
 #include "romtools/pages/simplesplitpage.h"
 
 #include <QComboBox>
@@ -163,7 +163,7 @@ void SimpleSplitPageTest::checksInOrder()
     f.action->click();
 
     const QByteArray key = message.toLatin1();
-    QCOMPARE(f.ui().messages, QStringList{pageText(f.context, key.constData())});
+    QCOMPARE(f.ui().messages, QStringList{f.context.text(key.constData())});
     if (message == QLatin1String("TooManyParts"))
         QCOMPARE(f.ui().messages.first(), QStringLiteral("At most 65535 parts: choose a larger part size."));
     if (!focus.isEmpty())

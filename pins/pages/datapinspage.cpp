@@ -173,7 +173,7 @@ QFrame* DataPinsPage::buildPinPanel(QWidget* parent, const char* name, const cha
     boldLabel(panel, (std::string("ORIPINS") + suffix).c_str(), QString(), QRect(8, 48, 441, 20), true);
     boldLabel(panel, (std::string("NEWPINS") + suffix).c_str(), QString(), QRect(8, 152, 441, 20), true);
 
-    const QPixmap arrow = pinArrowPicture();
+    const QPixmap& arrow = pinArrowPicture();
     for (int i = 0; i < 8; ++i) {
         const int k = firstPin + i;
         const int left = 400 - 56 * i;

@@ -699,6 +699,23 @@ private slots:
         QVERIFY(!form.isVisible());
         QCOMPARE(form.pos(), QPoint(state().savedLeft, state().savedTop));
     }
+
+    void arrowsAreTheAddressTabsArrow()
+    {
+        test::GuiEnv env;
+        TForm1 form(mainWindowPages());
+        const QImage address = form.control<QLabel>(QStringLiteral("FL0"))->pixmap().toImage();
+        QVERIFY(!address.isNull());
+        QCOMPARE(form.control<QLabel>(QStringLiteral("F16L28"))->pixmap().toImage(), address);
+        int arrows = 0;
+        for (const char* panel : {"PND8D15", "PND0D7"})
+            for (QLabel* label : form.control<QWidget>(QString::fromLatin1(panel))->findChildren<QLabel*>())
+                if (!label->pixmap().isNull()) {
+                    QCOMPARE(label->pixmap().toImage(), address);
+                    ++arrows;
+                }
+        QCOMPARE(arrows, 16);
+    }
 };
 
 ORV_GUI_TEST_MAIN(DataPinsTest)

@@ -150,8 +150,7 @@ void AddressPinsPage::buildPinPanel(QBoxLayout* page)
 
 void AddressPinsPage::connectUi()
 {
-    // Only the user's pick rebuilds; a size set by code (a schema) does not.
-    connect(size_, &QComboBox::activated, change_, [this] { change_->click(); });
+    // The size list's change handler is the tab's own (CBADTAMChange, CBADTAM16Change).
     onClick(change_, [this] { rebuild(); });
     onClick(reset_, [this] { reset(); });
     onClick(save_, [this] { saveSchema(); });

@@ -212,20 +212,55 @@ void DataPinsPage::connectUi()
     onClick(BTNRESET_, [this] { BTNRESETClick(); });
     onClick(BTNSAVEDPINS_, [this] { BTNSAVEDPINSClick(); });
     onClick(BTNOPENDPINS_, [this] { BTNOPENDPINSClick(); });
-    const std::pair<QRadioButton*, void (DataPinsPage::*)()> modes[] = {
-        {EP16BITS_, &DataPinsPage::SELECIONA16BITS},
-        {EP8BITS_, &DataPinsPage::SELECIONA8BITS},
-    };
-    for (const auto& [radio, setUp] : modes) {
-        onBecomesChecked(radio, [this, setUp] { (this->*setUp)(); });
-        // Entering or double-clicking the checked button sets its mode up again.
-        const auto again = [this, radio, setUp] {
-            if (radio->isChecked())
-                (this->*setUp)();
-        };
-        onEnter(radio, again);
-        onDoubleClick(radio, again);
-    }
+    onEnter(EP16BITS_, [this] { EP16BITSEnter(); });
+    onBecomesChecked(EP16BITS_, [this] { EP16BITSClick(); });
+    onDoubleClick(EP16BITS_, [this] { EP16BITSDblClick(); });
+    onEnter(EP8BITS_, [this] { EP8BITSEnter(); });
+    onBecomesChecked(EP8BITS_, [this] { EP8BITSClick(); });
+    onDoubleClick(EP8BITS_, [this] { EP8BITSDblClick(); });
+}
+
+// Entering or double-clicking the checked button sets its mode up again.
+void DataPinsPage::setUp16BitsIfChecked()
+{
+    if (EP16BITS_->isChecked())
+        SELECIONA16BITS();
+}
+
+void DataPinsPage::setUp8BitsIfChecked()
+{
+    if (EP8BITS_->isChecked())
+        SELECIONA8BITS();
+}
+
+void DataPinsPage::EP16BITSEnter()
+{
+    setUp16BitsIfChecked();
+}
+
+void DataPinsPage::EP16BITSClick()
+{
+    setUp16BitsIfChecked();
+}
+
+void DataPinsPage::EP16BITSDblClick()
+{
+    setUp16BitsIfChecked();
+}
+
+void DataPinsPage::EP8BITSEnter()
+{
+    setUp8BitsIfChecked();
+}
+
+void DataPinsPage::EP8BITSClick()
+{
+    setUp8BitsIfChecked();
+}
+
+void DataPinsPage::EP8BITSDblClick()
+{
+    setUp8BitsIfChecked();
 }
 
 void DataPinsPage::languageLoaded()

@@ -112,6 +112,12 @@ void AddressPins16Test::handWiringLostOnANewSize()
     f.reset->click();
     QCOMPARE(f.selections(), upTo(28));
     QCOMPARE(f.size->currentIndex(), 2);
+    // The size list's change handler by its name.
+    f.size->setCurrentIndex(3);
+    f.pin(0)->setCurrentIndex(1);
+    f.page->CBADTAM16Change();
+    QCOMPARE(f.selections(), upTo(28));
+    QCOMPARE(f.pin(0)->count(), 13);
 }
 
 void AddressPins16Test::savedSchemaAfterReset()

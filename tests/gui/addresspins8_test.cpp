@@ -81,6 +81,8 @@ private slots:
     void backToASmallerSize();
     void byteModeNamesTheLines();
     void typeButtonsRebuild();
+    void namedHandlersRebuild_data();
+    void namedHandlersRebuild();
     void resetKeepsTheList();
     void timerTickWithoutChangeSetsNothing();
     void chooseSource();
@@ -198,6 +200,32 @@ void AddressPins8Test::typeButtonsRebuild()
                     Qt::NoModifier);
     QApplication::sendEvent(f.mode8, &dbl);
     QCOMPARE(f.selections(), identity(11));
+}
+
+using Handler = void (AddressPins8Page::*)();
+Q_DECLARE_METATYPE(Handler)
+
+void AddressPins8Test::namedHandlersRebuild_data()
+{
+    QTest::addColumn<Handler>("handler");
+    QTest::newRow("CBADTAMChange") << &AddressPins8Page::CBADTAMChange;
+    QTest::newRow("MODE8BITSEnter") << &AddressPins8Page::MODE8BITSEnter;
+    QTest::newRow("MODE8BITSClick") << &AddressPins8Page::MODE8BITSClick;
+    QTest::newRow("MODE8BITSDblClick") << &AddressPins8Page::MODE8BITSDblClick;
+    QTest::newRow("MODE16EM8BITSEnter") << &AddressPins8Page::MODE16EM8BITSEnter;
+    QTest::newRow("MODE16EM8BITSClick") << &AddressPins8Page::MODE16EM8BITSClick;
+    QTest::newRow("MODE16EM8BITSDblClick") << &AddressPins8Page::MODE16EM8BITSDblClick;
+}
+
+void AddressPins8Test::namedHandlersRebuild()
+{
+    QFETCH(Handler, handler);
+    Fixture f;
+    // A size set from code, then the handler: the list follows the size.
+    f.size->setCurrentIndex(1);
+    f.pin(0)->setCurrentIndex(5);
+    (f.page->*handler)();
+    QCOMPARE(f.selections(), identity(12));
 }
 
 void AddressPins8Test::resetKeepsTheList()

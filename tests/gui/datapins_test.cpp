@@ -28,6 +28,7 @@ using namespace orv;
 namespace {
 
 using Wiring = QList<QPair<int, int>>; // pin, item
+using Handler = void (DataPinsPage::*)();
 
 // The tab on its own, its timer stopped so each test ticks it itself.
 struct DataTab : test::TestPageContext {
@@ -117,6 +118,8 @@ QByteArray schemaText(const QString& bits, const std::vector<int>& pins)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Handler)
 
 class DataPinsTest : public QObject {
     Q_OBJECT
@@ -210,6 +213,31 @@ private slots:
         }
         QVERIFY(f.ep16->isChecked());
         QCOMPARE(f.page->wiring(), resets ? identity() : wired(crossed));
+    }
+
+    void namedHandlers_data()
+    {
+        QTest::addColumn<Handler>("handler");
+        QTest::addColumn<bool>("onChecked"); // the handler's button is the checked one
+        QTest::newRow("EP16BITSEnter") << &DataPinsPage::EP16BITSEnter << true;
+        QTest::newRow("EP16BITSClick") << &DataPinsPage::EP16BITSClick << true;
+        QTest::newRow("EP16BITSDblClick") << &DataPinsPage::EP16BITSDblClick << true;
+        QTest::newRow("EP8BITSEnter") << &DataPinsPage::EP8BITSEnter << false;
+        QTest::newRow("EP8BITSClick") << &DataPinsPage::EP8BITSClick << false;
+        QTest::newRow("EP8BITSDblClick") << &DataPinsPage::EP8BITSDblClick << false;
+    }
+
+    // Each sets its mode up only while its button is checked.
+    void namedHandlers()
+    {
+        QFETCH(Handler, handler);
+        QFETCH(bool, onChecked);
+        DataTab f;
+        const Wiring crossed{{0, 8}, {8, 0}};
+        f.wire(crossed);
+        (f.page->*handler)();
+        QVERIFY(f.ep16->isChecked());
+        QCOMPARE(f.page->wiring(), onChecked ? identity() : wired(crossed));
     }
 
     void resetKeepsTheMode()

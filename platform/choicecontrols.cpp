@@ -23,8 +23,10 @@ protected:
         if (event->type() != type_)
             return false;
         if (type_ == QEvent::FocusIn) {
+            // Only the user's Tab key or mouse press enters; the focus that
+            // comes back with a tab page or the window is none.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason)
                 return false;
         }
         Q_UNUSED(watched);

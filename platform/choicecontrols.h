@@ -4,7 +4,7 @@
 // selecting from code runs no change handler (pages connect the user's pick,
 // QComboBox::activated). A radio button's click handler runs when it becomes
 // the checked one, by the user or by code; its enter handler when it takes the
-// focus by the keyboard or a mouse press.
+// focus by the Tab key or a mouse press.
 
 #include <QStringList>
 
@@ -25,7 +25,8 @@ QStringList choiceItems(const QComboBox* box);
 void selectChoice(QComboBox* box, int index);
 
 void onBecomesChecked(QRadioButton* button, std::function<void()> handler);
-// The focus arrives by the keyboard or a mouse press (not by the window's activation).
+// The focus arrives by the Tab key (either way) or a mouse press; not when it
+// comes back with a tab page or the window.
 void onEnter(QWidget* control, std::function<void()> handler);
 void onDoubleClick(QWidget* control, std::function<void()> handler);
 

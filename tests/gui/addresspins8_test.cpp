@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 
 using namespace orv;
 using orv::test::pinLine;
@@ -102,6 +103,7 @@ private slots:
     void largeRunKeepsTheWindowAnswering();
     void captionsAndFocusColors();
     void firstPaintOfTheWindow();
+    void focusComingBackOnATabSwitchKeepsTheWiring();
 };
 
 void AddressPins8Test::startState()
@@ -637,6 +639,28 @@ void AddressPins8Test::firstPaintOfTheWindow()
     QCOMPARE(pin16->currentIndex(), 10);
     QCOMPARE(form.control<QComboBox>(QStringLiteral("CBADD16zero"))->count(), 10);
     QCOMPARE(form.control<QComboBox>(QStringLiteral("CBADDzero"))->count(), 11);
+}
+
+void AddressPins8Test::focusComingBackOnATabSwitchKeepsTheWiring()
+{
+    test::GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    form.FormPaint();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
+    pins->setCurrentWidget(form.tabPage(QStringLiteral("TBAD8BITS")));
+    auto* mode8 = form.control<QRadioButton>(QStringLiteral("MODE8BITS"));
+    mode8->setFocus(Qt::TabFocusReason);
+    auto* pin0 = form.control<QComboBox>(QStringLiteral("PINA0"));
+    pin0->setCurrentIndex(5);
+    // To the 16-bit tab and back: the focus returns to the type button.
+    pins->setCurrentWidget(form.tabPage(QStringLiteral("TBAD16BITS")));
+    pins->setCurrentWidget(form.tabPage(QStringLiteral("TBAD8BITS")));
+    QCOMPARE(QApplication::focusWidget(), mode8);
+    QCOMPARE(pin0->currentIndex(), 5);
 }
 
 ORV_GUI_TEST_MAIN(AddressPins8Test)

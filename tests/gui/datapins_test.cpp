@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace orv;
@@ -726,6 +727,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(state().firstPaintDone, 2000);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.pos(), QPoint(state().savedLeft, state().savedTop));
+    }
+
+    void focusComingBackOnATabSwitchKeepsTheWiring()
+    {
+        test::GuiEnv env;
+        TForm1 form(mainWindowPages());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
+        auto* top = pins->parentWidget();
+        while (top && !qobject_cast<QTabWidget*>(top))
+            top = top->parentWidget();
+        auto* pageControl = qobject_cast<QTabWidget*>(top);
+        QVERIFY(pageControl);
+        pageControl->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
+        pins->setCurrentWidget(form.tabPage(QStringLiteral("TSdata")));
+        auto* ep16 = form.control<QRadioButton>(QStringLiteral("EP16BITS"));
+        ep16->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), ep16);
+        auto* pin0 = form.control<QComboBox>(QStringLiteral("PIN0"));
+        pin0->setCurrentIndex(8);
+        form.control<QComboBox>(QStringLiteral("PIN8"))->setCurrentIndex(0);
+        // To the address tab and back: the focus returns to the radio button.
+        pins->setCurrentWidget(form.tabPage(QStringLiteral("TBAD8BITS")));
+        pins->setCurrentWidget(form.tabPage(QStringLiteral("TSdata")));
+        QCOMPARE(QApplication::focusWidget(), ep16);
+        QCOMPARE(pin0->currentIndex(), 8);
+        // And to another tool tab of the window and back.
+        pageControl->setCurrentIndex(0);
+        pageControl->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
+        QCOMPARE(QApplication::focusWidget(), ep16);
+        QCOMPARE(pin0->currentIndex(), 8);
     }
 
     void arrowsAreTheAddressTabsArrow()

@@ -79,6 +79,7 @@ void AddressPins8Page::addTypeChoice(QWidget* panel, QBoxLayout* row)
     buttons->addWidget(MODE16EM8BITS_);
     row->addWidget(frame);
 
+    tabEntersCheckedButton({MODE8BITS_, MODE16EM8BITS_});
     onEnter(MODE8BITS_, [this] { MODE8BITSEnter(); });
     onBecomesChecked(MODE8BITS_, [this] { MODE8BITSClick(); });
     onDoubleClick(MODE8BITS_, [this] { MODE8BITSDblClick(); });

@@ -212,6 +212,7 @@ void DataPinsPage::connectUi()
     onClick(BTNRESET_, [this] { BTNRESETClick(); });
     onClick(BTNSAVEDPINS_, [this] { BTNSAVEDPINSClick(); });
     onClick(BTNOPENDPINS_, [this] { BTNOPENDPINSClick(); });
+    tabEntersCheckedButton({EP16BITS_, EP8BITS_});
     onEnter(EP16BITS_, [this] { EP16BITSEnter(); });
     onBecomesChecked(EP16BITS_, [this] { EP16BITSClick(); });
     onDoubleClick(EP16BITS_, [this] { EP16BITSDblClick(); });

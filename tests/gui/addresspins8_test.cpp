@@ -66,6 +66,24 @@ void enter(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason)
     QApplication::sendEvent(w, &e);
 }
 
+// The window shown and active, on the pins tab's page `page`.
+bool showPinsPage(TForm1& form, const char* page)
+{
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
+    QWidget* top = pins->parentWidget();
+    while (top && !qobject_cast<QTabWidget*>(top))
+        top = top->parentWidget();
+    qobject_cast<QTabWidget*>(top)->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
+    pins->setCurrentWidget(form.tabPage(QString::fromLatin1(page)));
+    return true;
+}
+
 QByteArray schema(int size, const char* mode, const QList<int>& pins)
 {
     return test::schemaText(size, mode, pins);
@@ -104,6 +122,7 @@ private slots:
     void captionsAndFocusColors();
     void firstPaintOfTheWindow();
     void focusComingBackOnATabSwitchKeepsTheWiring();
+    void tabKeyEntersTheCheckedTypeButton();
 };
 
 void AddressPins8Test::startState()
@@ -646,14 +665,11 @@ void AddressPins8Test::focusComingBackOnATabSwitchKeepsTheWiring()
     test::GuiEnv env;
     TForm1 form{mainWindowPages()};
     form.FormPaint();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(showPinsPage(form, "TBAD8BITS"));
     auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
-    pins->setCurrentWidget(form.tabPage(QStringLiteral("TBAD8BITS")));
     auto* mode8 = form.control<QRadioButton>(QStringLiteral("MODE8BITS"));
     mode8->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), mode8);
     auto* pin0 = form.control<QComboBox>(QStringLiteral("PINA0"));
     pin0->setCurrentIndex(5);
     // To the 16-bit tab and back: the focus returns to the type button.
@@ -661,6 +677,27 @@ void AddressPins8Test::focusComingBackOnATabSwitchKeepsTheWiring()
     pins->setCurrentWidget(form.tabPage(QStringLiteral("TBAD8BITS")));
     QCOMPARE(QApplication::focusWidget(), mode8);
     QCOMPARE(pin0->currentIndex(), 5);
+}
+
+void AddressPins8Test::tabKeyEntersTheCheckedTypeButton()
+{
+    test::GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    form.FormPaint();
+    QVERIFY(showPinsPage(form, "TBAD8BITS"));
+    auto* size = form.control<QComboBox>(QStringLiteral("CBADTAM"));
+    auto* pin0 = form.control<QComboBox>(QStringLiteral("PINA0"));
+    auto* mode8 = form.control<QRadioButton>(QStringLiteral("MODE8BITS"));
+    auto* mode16 = form.control<QRadioButton>(QStringLiteral("MODE16EM8BITS"));
+    for (QRadioButton* checked : {mode16, mode8, mode16}) {
+        checked->click();
+        size->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), size);
+        pin0->setCurrentIndex(5);
+        QTest::keyClick(size, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), checked);
+        QCOMPARE(pin0->currentIndex(), 0); // a hand wiring is lost on entering
+    }
 }
 
 ORV_GUI_TEST_MAIN(AddressPins8Test)

@@ -763,6 +763,43 @@ private slots:
         QCOMPARE(pin0->currentIndex(), 8);
     }
 
+    void tabKeyEntersTheCheckedButton()
+    {
+        test::GuiEnv env;
+        TForm1 form(mainWindowPages());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
+        QWidget* top = pins->parentWidget();
+        while (top && !qobject_cast<QTabWidget*>(top))
+            top = top->parentWidget();
+        qobject_cast<QTabWidget*>(top)->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
+        pins->setCurrentWidget(form.tabPage(QStringLiteral("TSdata")));
+        auto* open = form.control<QPushButton>(QStringLiteral("AbrirDpins"));
+        auto* action = form.control<QPushButton>(QStringLiteral("BTNACTIONPINS"));
+        auto* pin0 = form.control<QComboBox>(QStringLiteral("PIN0"));
+        auto* pin1 = form.control<QComboBox>(QStringLiteral("PIN1"));
+        auto* ep16 = form.control<QRadioButton>(QStringLiteral("EP16BITS"));
+        auto* ep8 = form.control<QRadioButton>(QStringLiteral("EP8BITS"));
+        // Each mode twice, so the focus has been on the other button before.
+        for (QRadioButton* checked : {ep8, ep16, ep8, ep16}) {
+            checked->click();
+            open->setFocus(Qt::TabFocusReason);
+            pin0->setCurrentIndex(1);
+            pin1->setCurrentIndex(0);
+            QTest::keyClick(open, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), checked);
+            QCOMPARE(pin0->currentIndex(), 0); // tabbing into the checked button resets the wiring
+            QCOMPARE(pin1->currentIndex(), 1);
+            QTest::keyClick(checked, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), action);
+            QTest::keyClick(action, Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), checked);
+        }
+    }
+
     void arrowsAreTheAddressTabsArrow()
     {
         test::GuiEnv env;

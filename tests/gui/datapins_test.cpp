@@ -24,6 +24,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace orv;
 
 namespace {
@@ -82,6 +86,31 @@ struct DataTab : test::TestPageContext {
     }
     QString label(const char* name) const { return page->picture()->label(QString::fromLatin1(name))->text(); }
     void click(const char* name) { control<QPushButton>(name)->click(); }
+};
+
+// File rights as an ordinary user has them, for the scope: a file without
+// read permission is then unreadable also when the tests run as root.
+class WithoutFileRights {
+public:
+    explicit WithoutFileRights(const QString& folder) : folder_(folder)
+    {
+        if (::geteuid() != 0)
+            return;
+        ::chmod(QFile::encodeName(folder_).constData(), 0777);
+        ::setfsuid(65534);
+    }
+    ~WithoutFileRights()
+    {
+        if (::geteuid() != 0)
+            return;
+        ::setfsuid(0);
+        ::chmod(QFile::encodeName(folder_).constData(), 0700);
+    }
+    WithoutFileRights(const WithoutFileRights&) = delete;
+    WithoutFileRights& operator=(const WithoutFileRights&) = delete;
+
+private:
+    QString folder_;
 };
 
 std::vector<int> identity()
@@ -613,6 +642,8 @@ private slots:
         QTest::newRow("a folder of that name") << QStringLiteral("folder");
         // A source that happens to end in .DPINS: the schema never lands on it.
         QTest::newRow("the source") << QStringLiteral("game");
+        // A file it may write but not read: never replaced by a blank one.
+        QTest::newRow("an unreadable schema") << QStringLiteral("locked");
     }
 
     void unwritableSchema()
@@ -622,14 +653,20 @@ private slots:
         QDir(f.env.dir.path()).mkdir(QStringLiteral("folder.DPINS"));
         const QString source = f.put(QStringLiteral("game.DPINS"), "\x01\x02");
         f.path->setText(source);
+        const QString locked = f.put(QStringLiteral("locked.DPINS"), "[NOTES]\r\nkeep=1\r\n");
+        QFile::setPermissions(locked, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
         const QStringList before = f.files();
         f.answerSave({f.env.file(chosen)});
-        f.click("BTNSAVEDPINS");
+        {
+            const WithoutFileRights asAnyone(f.env.dir.path());
+            f.click("BTNSAVEDPINS");
+        }
         QCOMPARE(f.ui().errors,
                  QStringList{QStringLiteral("Unable to write to ") + f.env.file(chosen) + QStringLiteral(".DPINS")});
         QVERIFY(f.ui().messages.isEmpty());
         QCOMPARE(f.files(), before);
         QCOMPARE(test::readAll(source), QByteArray("\x01\x02"));
+        QCOMPARE(test::readAll(locked), QByteArray("[NOTES]\r\nkeep=1\r\n"));
     }
 
     void focusColours()

@@ -2,7 +2,9 @@
 
 #include "pins/pages/addresspinspage16.h"
 #include "pins/pages/addresspinspage8.h"
+#include "shell/focuscolors.h"
 
+#include <QFocusEvent>
 #include <QPlainTextEdit>
 
 using namespace orv;
@@ -43,6 +45,7 @@ class AddressPins16Test : public QObject {
     Q_OBJECT
 private slots:
     void startState();
+    void focusColours();
     void sizes_data();
     void sizes();
     void handWiringLostOnANewSize();
@@ -330,6 +333,31 @@ void AddressPins16Test::bothTabsShareTheOutputs()
     f.action->click();
     QCOMPARE(test::readAll(f.image(QStringLiteral("both"))), QByteArray("\x01\x02\x03\x04") + erased(2044));
     QCOMPARE(f.ui().messages.size(), 2);
+}
+
+// The source, the size and the 29 pins take the focus pair; the hidden lists none.
+void AddressPins16Test::focusColours()
+{
+    Fixture f;
+    QStringList boxes{QStringLiteral("EDTROMAD16BITS"), QStringLiteral("CBADTAM16")};
+    for (int k = 0; k < 29; ++k)
+        boxes << QStringLiteral("PIN16A%1").arg(k);
+    f.context.unfocusedColor = 0x80FF80;
+    for (const QString& name : boxes) {
+        auto* box = f.window.findChild<QWidget*>(name);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        QCOMPARE(backgroundOf(box), f.context.focusColor);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QCOMPARE(backgroundOf(box), 0x80FF80u);
+    }
+    for (const char* hidden : {"PIN16A29", "CBADD16zero", "ComboNULO"}) {
+        auto* box = f.control<QWidget>(hidden);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        QVERIFY2(backgroundOf(box) != f.context.focusColor, hidden);
+    }
 }
 
 ORV_GUI_TEST_MAIN(AddressPins16Test)

@@ -85,6 +85,7 @@ private slots:
     void focusColours();
     void focusColourShowsOnDropDownLists_data();
     void focusColourShowsOnDropDownLists();
+    void everyDropDownListOfTheWindowShowsTheColour();
 };
 
 void TForm1Test::firstStartWritesEnglishFileAndWelcomesOnce()
@@ -500,6 +501,38 @@ void TForm1Test::focusColourShowsOnDropDownLists()
     // The box's own rules still hold.
     QVERIFY(list->styleSheet().contains(ownStyleSheet));
     state().unfocusedColor = 0xFFFFFF;
+}
+
+// The boxes of the window with the focus pair: drop-down lists without an
+// edit all paint their face in exactly the colour.
+void TForm1Test::everyDropDownListOfTheWindowShowsTheColour()
+{
+    GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    QStringList lists;
+    int combos = 0;
+    for (QComboBox* box : form.findChildren<QComboBox*>()) {
+        if (!box->property("orvOwnStyleSheet").isValid())
+            continue;
+        ++combos;
+        if (box->isEditable())
+            continue;
+        lists << box->objectName();
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        const QImage image = box->grab(QRect(QPoint(0, 0), QSize(49, 22))).toImage();
+        const QRgb want = colorFromBgr(state().focusColor).rgb();
+        int same = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                same += image.pixel(x, y) == want ? 1 : 0;
+        QVERIFY2(same * 2 > image.width() * image.height(), qPrintable(box->objectName()));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    QCOMPARE(combos, 84);
+    for (const char* name : {"CBADTAM", "CBADTAM16", "PINA0", "PINA29", "PIN16A0", "PIN16A28", "PIN0", "PIN15"})
+        QVERIFY2(lists.contains(QString::fromLatin1(name)), name);
 }
 
 ORV_GUI_TEST_MAIN(TForm1Test)

@@ -5,8 +5,8 @@
 // image with its A-MAP text. The 8-bit and 16-bit tabs add their differences.
 
 #include "pagekit/toolpage.h"
-#include "platform/core/progress.h"
 #include "pins/core/addresspins.h"
+#include "platform/core/progress.h"
 
 #include <QList>
 #include <QString>

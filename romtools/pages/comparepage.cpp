@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <utility>
+
 namespace orv {
 namespace {
 
@@ -57,6 +59,18 @@ public:
 
 private:
     ToolRun*& slot_;
+};
+
+// Runs `f` when the scope ends, also when an error ends it.
+template <typename F> class AtScopeExit {
+public:
+    explicit AtScopeExit(F f) : f_(std::move(f)) {}
+    ~AtScopeExit() { f_(); }
+    AtScopeExit(const AtScopeExit&) = delete;
+    AtScopeExit& operator=(const AtScopeExit&) = delete;
+
+private:
+    F f_;
 };
 
 } // namespace
@@ -136,6 +150,10 @@ void ComparePage::languageLoaded()
 
 void ComparePage::BTNACTIONCOMPClick()
 {
+    // While another tool runs a click does nothing, as on every tab: not even
+    // the gauge or the first checks' messages.
+    if (context().runLock && context().runLock->held())
+        return;
     context().gauge1->setProgress(0);
     if (rom1_->path().isEmpty()) {
         context().message("MS15");
@@ -171,43 +189,58 @@ void ComparePage::BTNACTIONCOMPClick()
 compare::CompareResult ComparePage::compareIntoView(ToolRun& run, const std::filesystem::path& rom1,
                                                     const std::filesystem::path& rom2)
 {
-    const compare::ReportFormat format = chooseFormat();
+    const compare::ReportFormat format = formatOfControls();
     const ProgressFn gauge = run.progress(context().gauge1);
-    bool replaced = false;
+    const std::uint64_t shownRevision = report_.revision;
+    // Once the engine's checks have passed, the run takes the view and the CSV
+    // settings; a refused run leaves both as they were.
+    bool started = false;
+    const auto start = [&] {
+        if (started)
+            return;
+        started = true;
+        applyFormat(format);
+        Memocomp_->reportReplaced();
+        reportRom1_ = rom1;
+        reportRom2_ = rom2;
+    };
+    // However the run ends (done, stopped, or the error box), the view and Save
+    // show the report as it is.
+    const AtScopeExit syncView([&] {
+        if (report_.revision == shownRevision)
+            return;
+        start();
+        Memocomp_->reportChanged();
+    });
     QElapsedTimer sinceShown;
     const auto progress = [&](std::uint64_t done, std::uint64_t total) {
-        if (!replaced) {
-            Memocomp_->reportReplaced();
-            replaced = true;
-        }
+        start();
         if (!sinceShown.isValid() || sinceShown.elapsed() >= ToolRun::kPumpIntervalMs) {
             Memocomp_->reportChanged();
             sinceShown.start();
         }
         return gauge(done, total);
     };
-    const compare::CompareResult result = compare::compareRoms(rom1, rom2, report_, reportTexts(), format, progress);
-    if (result.outcome == CompareOutcome::Done || result.outcome == CompareOutcome::Stopped) {
-        reportRom1_ = rom1;
-        reportRom2_ = rom2;
-        if (!replaced)
-            Memocomp_->reportReplaced();
-        Memocomp_->reportChanged();
-    }
-    return result;
+    return compare::compareRoms(rom1, rom2, report_, reportTexts(), format, progress);
 }
 
-// The mode and separator of the next run; an empty separator field reads ";"
-// and shows it.
-compare::ReportFormat ComparePage::chooseFormat()
+// The mode and separator of the next run, as the controls give them; an empty
+// separator reads ";".
+compare::ReportFormat ComparePage::formatOfControls() const
 {
     compare::ReportFormat format;
     format.csv = CBcsv_->isChecked();
+    format.separator = format.csv && EDTcsv_->text().isEmpty() ? std::string(";") : toStd(EDTcsv_->text());
+    return format;
+}
+
+// A run that started shows the separator it uses and saves under its mode's
+// extension.
+void ComparePage::applyFormat(const compare::ReportFormat& format)
+{
     if (format.csv && EDTcsv_->text().isEmpty())
         EDTcsv_->setText(QStringLiteral(";"));
-    format.separator = toStd(EDTcsv_->text());
     Savecomp_->setDefaultExt(format.csv ? QStringLiteral("csv") : QStringLiteral("txt"));
-    return format;
 }
 
 compare::ReportTexts ComparePage::reportTexts() const

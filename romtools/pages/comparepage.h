@@ -44,7 +44,8 @@ private:
     void connectUi();
     compare::CompareResult compareIntoView(ToolRun& run, const std::filesystem::path& rom1,
                                            const std::filesystem::path& rom2);
-    compare::ReportFormat chooseFormat();
+    compare::ReportFormat formatOfControls() const;
+    void applyFormat(const compare::ReportFormat& format);
     compare::ReportTexts reportTexts() const;
     void setIdle();
     bool isCompared(const QString& target) const;

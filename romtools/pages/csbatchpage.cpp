@@ -102,12 +102,11 @@ void CsBatchPage::BTNACTIONCSClick()
     if (frame_->list()->count() == 0)
         context().message("MS19");
     const bool setRomEnd = CBTAMCS_->isChecked();
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
-        fixOne(run, path, setRomEnd, unread);
-    });
+    runOverList(run, *frame_,
+                [&](const QString& path, const io::FileIdentitySet& unread) { fixOne(run, path, setRomEnd, unread); });
 }
 
-void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const QStringList& unread)
+void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const io::FileIdentitySet& unread)
 {
     if (run.stopRequested())
         return;
@@ -126,7 +125,7 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, cons
     const QString tagText = fileNameTag(context().rt("FL06"));
     const QString target = fromStd(TaggedOutputName(toStd(path), toStd(tagText)));
     // The items still to come must find their sources as they were.
-    if (isListedSource(unread, target)) {
+    if (unread.wouldReplace(toPath(target))) {
         frame_->errorLine(run, context().rt("MS45"), path);
         return;
     }

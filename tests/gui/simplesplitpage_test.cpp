@@ -39,6 +39,7 @@ private slots:
     void cutsIntoNumberedParts();
     void checksInOrder_data();
     void checksInOrder();
+    void exactly65535PartsAreWritten();
     void figureBeyond32BitsGivesTheErrorBox();
     void unwritablePartGivesTheErrorBoxAndNoHalfPart();
     void openButtonTakesOnlyAFileThatExists();
@@ -171,6 +172,22 @@ void SimpleSplitPageTest::checksInOrder()
     QCOMPARE(f.size->text(), cleared ? QString() : partSize);
     QCOMPARE(f.files(), before);
     QCOMPARE(test::readAll(path), sourceBytes);
+}
+
+// 65534 whole parts and a rest: the most the part count takes.
+void SimpleSplitPageTest::exactly65535PartsAreWritten()
+{
+    Fixture f;
+    const QByteArray source = pattern(65534 * 2 + 1);
+    f.file->setText(f.put(QStringLiteral("game.bin"), source));
+    f.size->setText(QStringLiteral("2"));
+    f.unit->setCurrentIndex(0);
+    f.action->click();
+    QCOMPARE(f.ui().messages, QStringList{f.rt("MS20")});
+    QCOMPARE(f.files().size(), 65535 + 2);
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("000001_game.bin"))), source.left(2));
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("065534_game.bin"))), source.mid(65533 * 2, 2));
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("065535_game.bin"))), source.right(1));
 }
 
 void SimpleSplitPageTest::figureBeyond32BitsGivesTheErrorBox()

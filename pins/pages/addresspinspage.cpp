@@ -150,8 +150,7 @@ void AddressPinsPage::buildPinPanel(QBoxLayout* page)
 
 void AddressPinsPage::connectUi()
 {
-    // Only the user's pick rebuilds; a size set by code (a schema) does not.
-    connect(size_, &QComboBox::activated, change_, [this] { change_->click(); });
+    // The size list's change handler is the tab's own (CBADTAMChange, CBADTAM16Change).
     onClick(change_, [this] { rebuild(); });
     onClick(reset_, [this] { reset(); });
     onClick(save_, [this] { saveSchema(); });
@@ -241,24 +240,61 @@ QString AddressPinsPage::shortDateText()
 
 void AddressPinsPage::runAction()
 {
-    // The wiring as it stands now: the window answers during the run, and
-    // what the user changes meanwhile belongs to the next run.
+    // The wiring as it stands at the click: the window answers during the
+    // run, and what the user changes meanwhile belongs to the next run.
+    const QString typed = source_->path();
     const pins::AddressRequest r = request();
-    pins::PinRunResult result;
-    {
-        ToolRun run(context(), {.action = action_, .busyCaption = context().rt("BT21")});
-        if (!run.active())
-            return;
-        if (io::fileExists(r.source))
-            composeMapText(r);
-        // The busy caption shows before the work starts, however short the run.
-        run.pumpNow();
-        result = pins::permuteAddressLines(r, run.progress(context().gauge1));
+    // Only the 16-bit tab shows the run on Gauge1, in source bytes.
+    Gauge* gauge = width_ == pins::AddressWidth::Bits16 ? context().gauge1 : nullptr;
+    if (gauge)
+        gauge->setProgress(0);
+    if (io::fileExists(r.source)) {
+        composeMapText(r);
+        if (gauge)
+            gauge->setMaxValue(static_cast<qint64>(io::fileSize(r.source)));
     }
-    // The 16-bit bar ends full and stays so.
-    if (width_ == pins::AddressWidth::Bits16 && result.outcome == pins::PinRunOutcome::Done && context().gauge1)
-        context().gauge1->setProgress(context().gauge1->maxValue());
-    const QString text = outcomeText(result);
+    // A refused run leaves the button as it is and lets no message through.
+    const pins::PinRunOutcome check = pins::checkAddressRun(r);
+    if (check != pins::PinRunOutcome::Done) {
+        pins::PinRunResult refused;
+        refused.outcome = check;
+        showOutcome(refused, typed);
+        return;
+    }
+    // The run leaves Gauge1 to this page.
+    PageContext runContext = context();
+    runContext.gauge1 = nullptr;
+    ToolRun run(runContext, {.action = action_, .busyCaption = context().rt("BT21")});
+    if (!run.active())
+        return;
+    // The busy caption shows before the work starts, however short the run.
+    run.pumpNow();
+    const pins::PinRunResult result = pins::permuteAddressLines(r, progressOn(gauge, run));
+    // The bar ends full and stays so; the end message comes while the button
+    // still says the run is on.
+    if (gauge && result.outcome == pins::PinRunOutcome::Done)
+        gauge->setProgress(gauge->maxValue());
+    showOutcome(result, typed);
+}
+
+// The engine counts image bytes; the gauge shows the source bytes they hold.
+ProgressFn AddressPinsPage::progressOn(Gauge* gauge, ToolRun& run) const
+{
+    ProgressFn pump = run.progress();
+    if (!gauge)
+        return pump;
+    return [gauge, pump = std::move(pump)](std::uint64_t done, std::uint64_t total) {
+        // Both at most 1 GB: the product fits.
+        const auto source = static_cast<std::uint64_t>(gauge->maxValue());
+        if (total > 0)
+            gauge->setProgress(static_cast<qint64>(done * source / total));
+        return pump(done, total);
+    };
+}
+
+void AddressPinsPage::showOutcome(const pins::PinRunResult& result, const QString& typed)
+{
+    const QString text = outcomeText(result, typed);
     if (!text.isEmpty())
         context().userInterface().message(text);
     if (result.outcome == pins::PinRunOutcome::MissingSource)
@@ -275,14 +311,14 @@ void AddressPinsPage::composeMapText(const pins::AddressRequest& r)
     memo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-QString AddressPinsPage::outcomeText(const pins::PinRunResult& result) const
+QString AddressPinsPage::outcomeText(const pins::PinRunResult& result, const QString& typed) const
 {
     const QChar cr(13);
     switch (result.outcome) {
     case pins::PinRunOutcome::Done:
         return context().rt("MS51") + QLatin1Char(' ') + context().rt("MS49") + cr + fromPath(result.imagePath) + cr +
                fromPath(result.mapPath);
-    case pins::PinRunOutcome::MissingSource: return context().rt("MS44") + cr + source_->path();
+    case pins::PinRunOutcome::MissingSource: return context().rt("MS44") + cr + typed;
     case pins::PinRunOutcome::SourceTooLarge: return context().rt("MS58");
     case pins::PinRunOutcome::RepeatedPins:
     case pins::PinRunOutcome::PinWithoutLine: return context().rt("MS57");

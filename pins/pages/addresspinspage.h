@@ -6,6 +6,7 @@
 
 #include "pagekit/toolpage.h"
 #include "pins/core/addresspins.h"
+#include "platform/core/progress.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,8 @@ class QWidget;
 namespace orv {
 
 class FileDialog;
+class Gauge;
+class ToolRun;
 class PathField;
 class IniFile;
 
@@ -127,7 +130,10 @@ private:
     void composeMapText(const pins::AddressRequest& r);
     // The source and the outputs a run on it writes.
     QStringList guardedFiles() const;
-    QString outcomeText(const pins::PinRunResult& result) const;
+    // `typed`: the source path as the run checked it.
+    QString outcomeText(const pins::PinRunResult& result, const QString& typed) const;
+    void showOutcome(const pins::PinRunResult& result, const QString& typed);
+    ProgressFn progressOn(Gauge* gauge, ToolRun& run) const;
 
     pins::AddressWidth width_;
     const AddressPinsNames& names_;

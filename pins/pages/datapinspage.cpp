@@ -173,7 +173,7 @@ QFrame* DataPinsPage::buildPinPanel(QWidget* parent, const char* name, const cha
     boldLabel(panel, (std::string("ORIPINS") + suffix).c_str(), QString(), QRect(8, 48, 441, 20), true);
     boldLabel(panel, (std::string("NEWPINS") + suffix).c_str(), QString(), QRect(8, 152, 441, 20), true);
 
-    const QPixmap arrow = pinArrowPicture();
+    const QPixmap& arrow = pinArrowPicture();
     for (int i = 0; i < 8; ++i) {
         const int k = firstPin + i;
         const int left = 400 - 56 * i;
@@ -212,20 +212,56 @@ void DataPinsPage::connectUi()
     onClick(BTNRESET_, [this] { BTNRESETClick(); });
     onClick(BTNSAVEDPINS_, [this] { BTNSAVEDPINSClick(); });
     onClick(BTNOPENDPINS_, [this] { BTNOPENDPINSClick(); });
-    const std::pair<QRadioButton*, void (DataPinsPage::*)()> modes[] = {
-        {EP16BITS_, &DataPinsPage::SELECIONA16BITS},
-        {EP8BITS_, &DataPinsPage::SELECIONA8BITS},
-    };
-    for (const auto& [radio, setUp] : modes) {
-        onBecomesChecked(radio, [this, setUp] { (this->*setUp)(); });
-        // Entering or double-clicking the checked button sets its mode up again.
-        const auto again = [this, radio, setUp] {
-            if (radio->isChecked())
-                (this->*setUp)();
-        };
-        onEnter(radio, again);
-        onDoubleClick(radio, again);
-    }
+    tabEntersCheckedButton({EP16BITS_, EP8BITS_});
+    onEnter(EP16BITS_, [this] { EP16BITSEnter(); });
+    onBecomesChecked(EP16BITS_, [this] { EP16BITSClick(); });
+    onDoubleClick(EP16BITS_, [this] { EP16BITSDblClick(); });
+    onEnter(EP8BITS_, [this] { EP8BITSEnter(); });
+    onBecomesChecked(EP8BITS_, [this] { EP8BITSClick(); });
+    onDoubleClick(EP8BITS_, [this] { EP8BITSDblClick(); });
+}
+
+// Entering or double-clicking the checked button sets its mode up again.
+void DataPinsPage::setUp16BitsIfChecked()
+{
+    if (EP16BITS_->isChecked())
+        SELECIONA16BITS();
+}
+
+void DataPinsPage::setUp8BitsIfChecked()
+{
+    if (EP8BITS_->isChecked())
+        SELECIONA8BITS();
+}
+
+void DataPinsPage::EP16BITSEnter()
+{
+    setUp16BitsIfChecked();
+}
+
+void DataPinsPage::EP16BITSClick()
+{
+    setUp16BitsIfChecked();
+}
+
+void DataPinsPage::EP16BITSDblClick()
+{
+    setUp16BitsIfChecked();
+}
+
+void DataPinsPage::EP8BITSEnter()
+{
+    setUp8BitsIfChecked();
+}
+
+void DataPinsPage::EP8BITSClick()
+{
+    setUp8BitsIfChecked();
+}
+
+void DataPinsPage::EP8BITSDblClick()
+{
+    setUp8BitsIfChecked();
 }
 
 void DataPinsPage::languageLoaded()
@@ -324,8 +360,12 @@ void DataPinsPage::BTNACTIONPINSClick()
 void DataPinsPage::BTNSAVEDPINSClick()
 {
     const QString chosen = SaveDPINS_->saveFile();
-    if (chosen.isEmpty())
-        return; // cancelled: the dialogs give no empty name otherwise, so MS34 never shows
+    if (chosen.isNull())
+        return; // cancelled
+    if (chosen.isEmpty()) {
+        context().message("MS34");
+        return;
+    }
     const QString file = chosen + QStringLiteral(".DPINS");
     const bool wide = EP16BITS_->isChecked();
     QList<SchemaEntry> entries{

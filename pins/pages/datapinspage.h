@@ -47,6 +47,13 @@ public:
     void BTNOPENDPINSClick();
     void SELECIONA16BITS();
     void SELECIONA8BITS();
+    // Each sets its button's mode up when that button is checked at the moment.
+    void EP16BITSEnter();
+    void EP16BITSClick();
+    void EP16BITSDblClick();
+    void EP8BITSEnter();
+    void EP8BITSClick();
+    void EP8BITSDblClick();
     void TIMEREPROMTimer();
 
     QComboBox* pin(int k) const { return PIN_[static_cast<std::size_t>(k)]; }
@@ -62,6 +69,8 @@ private:
     void setFocusOrder();
     void connectUi();
     void selectIdentity();
+    void setUp16BitsIfChecked();
+    void setUp8BitsIfChecked();
     pins::DataRequest currentRequest() const;
     void showMap(const pins::DataRequest& request);
 

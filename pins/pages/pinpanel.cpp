@@ -36,12 +36,6 @@ void fill(QWidget* w, unsigned int bgr)
     w->setAutoFillBackground(true);
 }
 
-const QPixmap& downArrow()
-{
-    static const QPixmap arrow = pinArrowPicture(QColor(0, 0, 128));
-    return arrow;
-}
-
 } // namespace
 
 QLabel* makeTitle(QWidget* parent, const char* objectName, unsigned int bgr)
@@ -101,7 +95,7 @@ PinColumns makePinColumns(QWidget* parent, const PinColumnsSpec& spec)
         arrow->setObjectName(name(spec.arrowPrefix) + QString::number(k));
         arrow->setGeometry(at.x(), at.y() - kCellHeight, kWidth, kCellHeight);
         arrow->setAlignment(Qt::AlignCenter);
-        arrow->setPixmap(downArrow());
+        arrow->setPixmap(pinArrowPicture());
         auto* pin = new QComboBox(area);
         pin->setObjectName(name(spec.pinPrefix) + QString::number(k));
         pin->setGeometry(at.x(), at.y(), kWidth, pin->sizeHint().height());

@@ -52,7 +52,7 @@ ToolRun::~ToolRun()
 
 void ToolRun::resetGauges()
 {
-    if (context_.gauge1)
+    if (context_.gauge1 && !spec_.leaveGauge1)
         context_.gauge1->setProgress(0);
     for (Gauge* gauge : spec_.gauges)
         if (gauge)

@@ -35,7 +35,8 @@ struct ToolRunSpec {
     QAbstractButton* action = nullptr; // disabled for the run, when given
     QString busyCaption = {};          // shown on `action` during the run, when not empty
     QAbstractButton* stop = nullptr;   // enabled for the run, when given
-    QList<Gauge*> gauges = {};         // set to 0 at the start and the end; Gauge1 always is
+    QList<Gauge*> gauges = {};         // set to 0 at the start and the end; Gauge1 too, unless
+    bool leaveGauge1 = false;          // the tool shows nothing on Gauge1 or keeps its end state
     // After the error box ended the run, leave `action` disabled with its busy
     // caption (the page's Stop handler restores it).
     bool keepBusyAfterError = false;

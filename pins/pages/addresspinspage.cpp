@@ -262,9 +262,7 @@ void AddressPinsPage::runAction()
         return;
     }
     // The run leaves Gauge1 to this page.
-    PageContext runContext = context();
-    runContext.gauge1 = nullptr;
-    ToolRun run(runContext, {.action = action_, .busyCaption = context().rt("BT21")});
+    ToolRun run(context(), {.action = action_, .busyCaption = context().rt("BT21"), .leaveGauge1 = true});
     if (!run.active())
         return;
     // The busy caption shows before the work starts, however short the run.

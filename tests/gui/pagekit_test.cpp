@@ -75,6 +75,7 @@ private slots:
     void aSecondRunIsTurnedAway();
     void aClickDuringARunReturnsAtOnce();
     void busyStateDuringTheRun();
+    void aRunCanLeaveGauge1Alone();
     void stopDuringAPumpEndsTheProgressAtOnce();
     void errorBoxResetsGaugesAndBusyState_data();
     void errorBoxResetsGaugesAndBusyState();
@@ -181,6 +182,22 @@ void PageKitTest::busyStateDuringTheRun()
     QVERIFY(f.action->isEnabled());
     QCOMPARE(f.action->text(), QStringLiteral("Run"));
     QVERIFY(!f.stop->isEnabled());
+}
+
+void PageKitTest::aRunCanLeaveGauge1Alone()
+{
+    RunFixture f;
+    f.gauge1->setMaxValue(10);
+    f.gauge1->setProgress(4);
+    ToolRunSpec spec = f.spec();
+    spec.leaveGauge1 = true;
+    {
+        ToolRun run(f.context, spec);
+        QCOMPARE(f.gauge1->progress(), 4);
+        QCOMPARE(f.own->progress(), 0);
+        f.gauge1->setProgress(10);   // the tool's end state
+    }
+    QCOMPARE(f.gauge1->progress(), 10);
 }
 
 void PageKitTest::stopDuringAPumpEndsTheProgressAtOnce()

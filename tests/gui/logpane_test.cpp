@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace orv;
@@ -59,6 +60,8 @@ private slots:
     void everyAppendShowsTheStartOfTheLastLine_data();
     void everyAppendShowsTheStartOfTheLastLine();
     void theViewFollowsTheThumb();
+    void theScreenShowsWhatAWholePaintDraws_data();
+    void theScreenShowsWhatAWholePaintDraws();
     void aHiddenPaneShowsItsLastLineWhenShown();
     void selectAndCopy();
     void textLimitKeepsWholeLines();
@@ -129,6 +132,50 @@ void LogPaneTest::theViewFollowsTheThumb()
     image = shot(&pane);
     QVERIFY(inked(image, left));
     QVERIFY(!inked(image, right));
+}
+
+void LogPaneTest::theScreenShowsWhatAWholePaintDraws_data()
+{
+    QTest::addColumn<int>("linesPerPump");
+    QTest::addColumn<int>("linesBack"); // arrow presses up after the lines, then as many down
+    QTest::newRow("a line at each pump") << 1 << 0;
+    QTest::newRow("three lines at each pump") << 3 << 0;
+    QTest::newRow("more lines than the view holds") << 40 << 0;
+    QTest::newRow("a few lines back and forth") << 2 << 3;
+}
+
+// An append moves what is on the screen and draws only the new rows: after any
+// mix of appends, pumps and scrolls the screen holds what a whole paint draws.
+void LogPaneTest::theScreenShowsWhatAWholePaintDraws()
+{
+    QFETCH(int, linesPerPump);
+    QFETCH(int, linesBack);
+    GuiEnv env;
+    LogPane pane;
+    pane.resize(300, 150);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    const auto screen = [&] {
+        QApplication::processEvents();
+        const QPoint at = pane.viewport()->mapTo(&pane, QPoint(0, 0));
+        const QSize size = pane.viewport()->size();
+        return pane.screen()->grabWindow(pane.winId(), at.x(), at.y(), size.width(), size.height()).toImage();
+    };
+    const auto wholePaint = [&] { return pane.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (int i = 0; i < 60; ++i) {
+        pane.appendLine(i % 2 ? 255 : 0x8000, QStringLiteral("line %1 of the run").arg(i));
+        if (i % linesPerPump == linesPerPump - 1)
+            QCOMPARE(screen().convertToFormat(QImage::Format_RGB32), wholePaint());
+    }
+    for (int i = 0; i < linesBack; ++i) {
+        QTest::keyClick(&pane, Qt::Key_Up);
+        QCOMPARE(screen().convertToFormat(QImage::Format_RGB32), wholePaint());
+    }
+    for (int i = 0; i < linesBack; ++i) {
+        QTest::keyClick(&pane, Qt::Key_Down);
+        QCOMPARE(screen().convertToFormat(QImage::Format_RGB32), wholePaint());
+    }
+    QCOMPARE(pane.verticalScrollBar()->value(), pane.verticalScrollBar()->maximum());
 }
 
 void LogPaneTest::aHiddenPaneShowsItsLastLineWhenShown()

@@ -6,9 +6,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 #include <utility>
 
 namespace orv {
@@ -16,6 +19,49 @@ namespace {
 
 constexpr int kMargin = 4;          // around the text, as a text pane has
 constexpr int kHorizontalStep = 20; // pixels per arrow click
+
+// A bar that repaints only when it would look different: a log's thumb moves
+// a pixel every few lines, and a bar costs more to paint than a line of text.
+class LogScrollBar : public QScrollBar {
+public:
+    explicit LogScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
+
+    // While the pane sets range and value, which may look different only in
+    // between (a longer range, then the value at its new end).
+    void holdRepaints() { held_ = true; }
+    void releaseRepaints()
+    {
+        held_ = false;
+        if (looks() != painted_)
+            update();
+    }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderOrientationChange || (!held_ && looks() != painted_))
+            QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted_ = looks();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What a paint shows of the range and the value: the thumb, and whether
+    // the arrows at each end can move it.
+    std::tuple<QRect, bool, bool> looks() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() > minimum(), value() < maximum()};
+    }
+
+    std::tuple<QRect, bool, bool> painted_;
+    bool held_ = false;
+};
 
 } // namespace
 
@@ -35,6 +81,8 @@ LogPane::LogPane(QWidget* parent) : QAbstractScrollArea(parent)
     setPalette(pal);
     viewport()->setCursor(Qt::IBeamCursor);
     setAcceptDrops(false); // dropped files belong to the window's routing
+    setHorizontalScrollBar(new LogScrollBar(Qt::Horizontal));
+    setVerticalScrollBar(new LogScrollBar(Qt::Vertical));
     horizontalScrollBar()->setSingleStep(kHorizontalStep);
     // The view follows the bars and nothing else (scrollContentsBy), so thumb and text agree.
 
@@ -165,6 +213,8 @@ void LogPane::updateScrollBars(bool showEnd)
     const bool wasAtEnd = v->value() == v->maximum();
     const auto needs = [&] { return std::pair(h->minimum() < h->maximum(), v->minimum() < v->maximum()); };
     const auto neededBefore = needs();
+    for (QScrollBar* bar : {h, v})
+        static_cast<LogScrollBar*>(bar)->holdRepaints();
     const int visible = visibleLineCount();
     v->setRange(0, std::max(0, static_cast<int>(std::min<qsizetype>(lines_.size() - visible, INT_MAX))));
     v->setPageStep(visible);
@@ -176,6 +226,8 @@ void LogPane::updateScrollBars(bool showEnd)
     } else if (wasAtEnd) {
         v->setValue(v->maximum()); // a resized pane still shows its last line
     }
+    for (QScrollBar* bar : {h, v})
+        static_cast<LogScrollBar*>(bar)->releaseRepaints();
     // A bar that comes or goes takes or gives room: the resize that follows
     // sets the ranges again for the new room.
     if (needs() != neededBefore)

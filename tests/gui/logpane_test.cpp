@@ -144,8 +144,9 @@ void LogPaneTest::theScreenShowsWhatAWholePaintDraws_data()
     QTest::newRow("a few lines back and forth") << 2 << 3;
 }
 
-// An append moves what is on the screen and draws only the new rows: after any
-// mix of appends, pumps and scrolls the screen holds what a whole paint draws.
+// An append moves what is on the screen and draws only the new rows, and a bar
+// repaints only when it looks different: after any mix of appends, pumps and
+// scrolls the screen holds what a whole paint draws.
 void LogPaneTest::theScreenShowsWhatAWholePaintDraws()
 {
     QFETCH(int, linesPerPump);
@@ -155,25 +156,33 @@ void LogPaneTest::theScreenShowsWhatAWholePaintDraws()
     pane.resize(300, 150);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
-    const auto screen = [&] {
+    // What the screen shows of `w`, and what a whole paint of it draws.
+    const auto screen = [&](QWidget* w) {
         QApplication::processEvents();
-        const QPoint at = pane.viewport()->mapTo(&pane, QPoint(0, 0));
-        const QSize size = pane.viewport()->size();
-        return pane.screen()->grabWindow(pane.winId(), at.x(), at.y(), size.width(), size.height()).toImage();
+        const QPoint at = w->mapTo(&pane, QPoint(0, 0));
+        return pane.screen()
+            ->grabWindow(pane.winId(), at.x(), at.y(), w->width(), w->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     };
-    const auto wholePaint = [&] { return pane.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto wholePaint = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto same = [&] {
+        QScrollBar* bar = pane.verticalScrollBar();
+        return screen(pane.viewport()) == wholePaint(pane.viewport()) &&
+               (!bar->isVisible() || screen(bar) == wholePaint(bar));
+    };
     for (int i = 0; i < 60; ++i) {
         pane.appendLine(i % 2 ? 255 : 0x8000, QStringLiteral("line %1 of the run").arg(i));
         if (i % linesPerPump == linesPerPump - 1)
-            QCOMPARE(screen().convertToFormat(QImage::Format_RGB32), wholePaint());
+            QVERIFY2(same(), qPrintable(QString::number(i)));
     }
     for (int i = 0; i < linesBack; ++i) {
         QTest::keyClick(&pane, Qt::Key_Up);
-        QCOMPARE(screen().convertToFormat(QImage::Format_RGB32), wholePaint());
+        QVERIFY(same());
     }
     for (int i = 0; i < linesBack; ++i) {
         QTest::keyClick(&pane, Qt::Key_Down);
-        QCOMPARE(screen().convertToFormat(QImage::Format_RGB32), wholePaint());
+        QVERIFY(same());
     }
     QCOMPARE(pane.verticalScrollBar()->value(), pane.verticalScrollBar()->maximum());
 }

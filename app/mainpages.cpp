@@ -41,6 +41,8 @@ public:
         context.gauge1 = window.gauge1();
         context.dropRouter = window.router();
         context.runLock = &lock;
+        // The data-pin timer calls the window's paint handler, which acts only on the first paint.
+        context.firstPaint = [&window] { window.FormPaint(); };
 
         add(new CsBatchPage(window.tabPage(QStringLiteral("TSCSMD")), context));
         add(new AddressPins8Page(window.tabPage(QStringLiteral("TBAD8BITS")), context));
@@ -58,8 +60,7 @@ public:
         add(new SmsChecksumPage(window.tabPage(QStringLiteral("TSCSSMS")), context));
         add(new SmartSplitPage(window.tabPage(QStringLiteral("TSDIVSMART")), context));
         buildHelpTab(window.tabPage(QStringLiteral("TSHELP")));
-        // The data-pin timer calls the window's paint handler, which acts only on the first paint.
-        add(new DataPinsPage(window.tabPage(QStringLiteral("TSdata")), context, [&window] { window.FormPaint(); }));
+        add(new DataPinsPage(window.tabPage(QStringLiteral("TSdata")), context));
 
         window.addLanguageListener([this] { languageLoaded(); });
     }

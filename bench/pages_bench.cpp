@@ -132,6 +132,41 @@ void headerOpenAndSave(TForm1& form, ScriptedUserInterface& ui, const fs::path& 
     bench::report("header save, 64 MiB image", median(saves), median(cps), 1.25);
 }
 
+// A second run over a long list finds every copy of the first one in place,
+// and each copy is looked up among the sources the run has still to read.
+// Replacing a file costs the file system far more than creating one (ext4
+// writes the new data out at the rename), so the second run is set against
+// the engine alone replacing the same copies.
+void byteSwapLongList(TForm1& form, const fs::path& dir, const std::string& swapTag)
+{
+    const fs::path folder = dir / "many";
+    fs::create_directories(folder);
+    std::vector<fs::path> files;
+    for (int i = 0; i < 1500; ++i) {
+        files.push_back(folder / (std::to_string(i) + ".bin"));
+        bench::writePatternFile(files.back(), 2, static_cast<std::uint32_t>(i + 1));
+    }
+    fillList(form, "ListSWAP", files);
+    auto* run = control<QPushButton>(form, "BTNACTIONSB");
+    const auto engine = [&] {
+        for (const auto& s : files)
+            rom::byteSwapFile(s, swapTag, "( NORMAL )", 0xFF);
+    };
+    std::vector<double> cps, first, second, engineSecond;
+    for (int round = 0; round < 5; ++round) {
+        cps.push_back(bench::cpMs(files, dir / "cp", 1));
+        first.push_back(bench::medianMs(
+            1, [&] { run->click(); }, [&] { removeTagged(files, swapTag); }));
+        second.push_back(bench::medianMs(1, [&] { run->click(); }));
+        engineSecond.push_back(bench::medianMs(1, engine));
+    }
+    removeTagged(files, swapTag);
+    bench::report("byte swap, 1,500 x 2 B, first run", median(first), median(cps), 0);
+    bench::report("byte swap, 1,500 x 2 B, second run", median(second), median(cps), 0);
+    bench::reportAgainst("byte swap, 1,500 x 2 B, second run, tab", median(second), "engine", median(engineSecond),
+                         1.25 * median(engineSecond));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,6 +196,8 @@ int main(int argc, char** argv)
                    },
                    control<QPushButton>(form, "BTNACTIONSB"), [&] { removeTagged(eight, swapTag); }),
                8);
+
+    byteSwapLongList(form, dir, swapTag);
 
     fillList(form, "ListFILL", four);
     control<QLineEdit>(form, "EDTtamromfill")->setText(QStringLiteral("8"));

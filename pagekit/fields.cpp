@@ -1,10 +1,11 @@
 #include "pagekit/fields.h"
 
 #include "pagekit/pagecontext.h"
+#include "pagekit/pagehelpers.h"
 #include "platform/core/fileio.h"
 #include "platform/filedialog.h"
 #include "platform/text.h"
-#include "shell/focuscolors.h"
+#include "platform/userinterface.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,11 +20,6 @@ QString name(const char* n)
     return QString::fromLatin1(n);
 }
 
-FocusColorSource colorsOf(const PageContext& context)
-{
-    return {&context.focusColor, &context.unfocusedColor};
-}
-
 } // namespace
 
 PathField::PathField(QWidget* parent, PageContext& context, const PathFieldSpec& spec)
@@ -32,7 +28,7 @@ PathField::PathField(QWidget* parent, PageContext& context, const PathFieldSpec&
     edit_ = new QLineEdit(parent);
     edit_->setObjectName(name(spec.edit));
     if (spec.focusColors)
-        installFocusColors(edit_, colorsOf(context));
+        installFocusColors(edit_, focusColors(context));
     if (spec.dialog)
         dialog_ = new FileDialog(name(spec.dialog), parent);
     if (spec.button) {
@@ -66,6 +62,14 @@ bool PathField::requireFile() const
     return false;
 }
 
+QString PathField::missingText() const
+{
+    QString text = context_.text(spec_.missingKey);
+    if (spec_.missingSuffix)
+        text += context_.text(spec_.missingSuffix);
+    return text;
+}
+
 void PathField::languageLoaded()
 {
     if (!dialog_)
@@ -80,11 +84,18 @@ void PathField::browse()
 {
     if (!dialog_)
         return;
-    const QString chosen = dialog_->openFile();
+    const QString chosen = context_.userInterface().openFile(dialog_->spec());
     if (chosen.isEmpty())
         return;
-    edit_->setText(chosen);
-    emit this->chosen(chosen);
+    const bool take = !spec_.checkChosen || io::fileExists(toPath(chosen));
+    if (take)
+        edit_->setText(chosen);
+    else
+        context_.userInterface().message(missingText());
+    if (spec_.focusAfterChoice)
+        edit_->setFocus();
+    if (take)
+        emit this->chosen(chosen);
 }
 
 SizeInput::SizeInput(QWidget* parent, PageContext& context, const SizeFieldSpec& spec) : QObject(parent)
@@ -96,8 +107,8 @@ SizeInput::SizeInput(QWidget* parent, PageContext& context, const SizeFieldSpec&
     unit_->addItems({QStringLiteral("B"), QStringLiteral("KB"), QStringLiteral("MB")});
     unit_->setCurrentIndex(spec.defaultUnit);
     if (spec.focusColors) {
-        installFocusColors(edit_, colorsOf(context));
-        installFocusColors(unit_, colorsOf(context));
+        installFocusColors(edit_, focusColors(context));
+        installFocusColors(unit_, focusColors(context));
     }
 }
 

@@ -27,6 +27,12 @@ struct PathFieldSpec {
     RomFilter filter = RomFilter::Md; // Custom: the page sets the dialog's filter
     const char* missingKey = "MS44";  // the message when the path names no file
     bool focusColors = true;          // the edit takes the focus colours
+    // The open button takes only a file that exists: another choice shows the
+    // missing message (with the text of `missingSuffix` appended) and leaves
+    // the edit as it was.
+    bool checkChosen = false;
+    const char* missingSuffix = nullptr; // a PageContext::text() key
+    bool focusAfterChoice = false;       // the edit takes the focus after any choice but a cancel
 };
 
 class PathField : public QObject {
@@ -44,16 +50,19 @@ public:
     bool exists() const;
     // When the path names no file: the missing message, the focus to the edit, false.
     bool requireFile() const;
+    // The missing message with its suffix, as the open button shows it.
+    QString missingText() const;
     // The dialog takes the ROM filter of the context.
     void languageLoaded();
+    // What the open button does; a page's named click handler calls it.
+    void browse();
 
 signals:
-    // The open button's dialog returned a path (now in the edit).
+    // The open button's dialog returned a path (now in the edit; with
+    // checkChosen, only a file that exists).
     void chosen(const QString& path);
 
 private:
-    void browse();
-
     PageContext& context_;
     PathFieldSpec spec_;
     QLineEdit* edit_;

@@ -1,5 +1,6 @@
 #include "pagekit/pagecontext.h"
 
+#include "pagekit/builtintexts.h"
 #include "platform/userinterface.h"
 #include "shell/languagetexts.h"
 
@@ -13,6 +14,14 @@ QString PageContext::rt(const char* key) const
 QString PageContext::lt(const char* key) const
 {
     return language->table.text(QString::fromLatin1(key));
+}
+
+QString PageContext::text(const char* key) const
+{
+    if (!key)
+        return {};
+    const QString builtin = builtinText(key);
+    return builtin.isNull() ? rt(key) : builtin;
 }
 
 UserInterface& PageContext::userInterface() const

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace orv {
 
 class DropRouter;
@@ -29,10 +31,16 @@ struct PageContext {
     LogColors logColors;
     unsigned int focusColor = 0xF3DEC5;
     unsigned int unfocusedColor = 0xFFFFFF;
+    // The window's paint handler, which acts only before the window's first
+    // paint; a page whose timer must run it calls it (empty: no window).
+    std::function<void()> firstPaint;
 
     // A working copy (RuntimeTexts) and a LanguageTable text, by key.
     QString rt(const char* key) const;
     QString lt(const char* key) const;
+    // A page's message by key: the built-in text (pagekit/builtintexts.h)
+    // when the key is one, else the working copy; no key, no text.
+    QString text(const char* key) const;
     // `ui`, or the installed one when the context names none.
     UserInterface& userInterface() const;
     // A message box with the working copy of `key`.

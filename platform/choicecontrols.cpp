@@ -5,6 +5,8 @@
 #include <QFocusEvent>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace orv {
 namespace {
 
@@ -23,8 +25,10 @@ protected:
         if (event->type() != type_)
             return false;
         if (type_ == QEvent::FocusIn) {
+            // Only the user's Tab key or mouse press enters; the focus that
+            // comes back with a tab page or the window is none.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason)
                 return false;
         }
         Q_UNUSED(watched);
@@ -74,6 +78,24 @@ void onBecomesChecked(QRadioButton* button, std::function<void()> handler)
         if (checked)
             handler();
     });
+}
+
+void tabEntersCheckedButton(const QList<QRadioButton*>& group)
+{
+    const auto place = [group] {
+        const bool anyChecked = std::any_of(group.begin(), group.end(), [](auto* b) { return b->isChecked(); });
+        for (QRadioButton* b : group) {
+            const bool stop = b->isChecked() || !anyChecked;
+            b->setFocusPolicy(stop ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                                   : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus));
+        }
+    };
+    for (QRadioButton* b : group)
+        QObject::connect(b, &QRadioButton::toggled, b, [place](bool checked) {
+            if (checked)
+                place();
+        });
+    place();
 }
 
 void onEnter(QWidget* control, std::function<void()> handler)

@@ -4,8 +4,9 @@
 // selecting from code runs no change handler (pages connect the user's pick,
 // QComboBox::activated). A radio button's click handler runs when it becomes
 // the checked one, by the user or by code; its enter handler when it takes the
-// focus by the keyboard or a mouse press.
+// focus by the Tab key or a mouse press.
 
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -25,7 +26,11 @@ QStringList choiceItems(const QComboBox* box);
 void selectChoice(QComboBox* box, int index);
 
 void onBecomesChecked(QRadioButton* button, std::function<void()> handler);
-// The focus arrives by the keyboard or a mouse press (not by the window's activation).
+// The Tab key enters the group of radio buttons at its checked one, from
+// either side (Qt's own rule enters at the one that last had the focus).
+void tabEntersCheckedButton(const QList<QRadioButton*>& group);
+// The focus arrives by the Tab key (either way) or a mouse press; not when it
+// comes back with a tab page or the window.
 void onEnter(QWidget* control, std::function<void()> handler);
 void onDoubleClick(QWidget* control, std::function<void()> handler);
 

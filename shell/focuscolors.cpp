@@ -5,21 +5,46 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QVariant>
 #include <QWidget>
 
 namespace orv {
 namespace {
 
+// The rules a box had before it took its first colour, kept beside it.
+const char* const kOwnStyleSheet = "orvOwnStyleSheet";
+
+// A drop-down list without an edit paints its face as a button, which the
+// style shades away from any palette colour; a style-sheet background shows
+// the colour itself. The box's own rules follow, so they still hold.
+void paintFace(QComboBox* combo, const QColor& color)
+{
+    QVariant own = combo->property(kOwnStyleSheet);
+    if (!own.isValid()) {
+        own = combo->styleSheet();
+        combo->setProperty(kOwnStyleSheet, own);
+    }
+    // A narrow arrow: the pin boxes are 49 pixels wide.
+    combo->setStyleSheet(QStringLiteral("QComboBox { background-color: %1; border: 1px solid #8f8f91; "
+                                        "border-radius: 2px; padding: 0px 1px 0px 3px; } "
+                                        "QComboBox::drop-down { width: 12px; } ")
+                             .arg(color.name()) +
+                         own.toString());
+}
+
 void paint(QWidget* box, unsigned int bgr)
 {
+    const QColor color = colorFromBgr(bgr);
     QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, colorFromBgr(bgr));
+    pal.setColor(QPalette::Base, color);
     auto* combo = qobject_cast<QComboBox*>(box);
-    // A drop-down list without an edit is painted as a button face.
     if (combo && !combo->isEditable())
-        pal.setColor(QPalette::Button, colorFromBgr(bgr));
+        pal.setColor(QPalette::Button, color);
     box->setPalette(pal);
+    if (combo && !combo->isEditable())
+        paintFace(combo, color);
     if (combo && combo->lineEdit())
         combo->lineEdit()->setPalette(pal);
 }
@@ -31,7 +56,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The colours are read at the moment of the event.
+        // The colours are read at the moment of the event. A list's own
+        // drop-down takes the focus without the box being left.
+        const bool focusEvent = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+        if (focusEvent && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
         if (event->type() == QEvent::FocusIn)
             paint(static_cast<QWidget*>(watched), *colors_.focus);
         else if (event->type() == QEvent::FocusOut)

@@ -573,28 +573,28 @@ bool writeImage(std::span<const int> pins, int lines, int unitShift, std::span<c
 
 } // namespace
 
+PinRunOutcome checkAddressRun(const AddressRequest& request)
+{
+    if (!io::fileExists(request.source))
+        return PinRunOutcome::MissingSource;
+    if (io::fileSize(request.source) > addressMemoryBytes(request.sizeIndex))
+        return PinRunOutcome::SourceTooLarge;
+    const PinRunOutcome pins = checkAddressPins(request.width, request.sizeIndex, request.pins);
+    if (pins != PinRunOutcome::Done)
+        return pins;
+    if (writesOverSource(namedRunResult(request.source, request.tag, " A-MAP.TXT"), request.source))
+        return PinRunOutcome::OutputIsSource;
+    return PinRunOutcome::Done;
+}
+
 PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn& progress)
 {
     PinRunResult result = namedRunResult(request.source, request.tag, " A-MAP.TXT");
-
-    if (!io::fileExists(request.source)) {
-        result.outcome = PinRunOutcome::MissingSource;
-        return result;
-    }
-    const std::uint64_t memory = addressMemoryBytes(request.sizeIndex);
-    if (io::fileSize(request.source) > memory) {
-        result.outcome = PinRunOutcome::SourceTooLarge;
-        return result;
-    }
-    result.outcome = checkAddressPins(request.width, request.sizeIndex, request.pins);
+    result.outcome = checkAddressRun(request);
     if (result.outcome != PinRunOutcome::Done)
         return result;
 
-    if (writesOverSource(result, request.source)) {
-        result.outcome = PinRunOutcome::OutputIsSource;
-        return result;
-    }
-
+    const std::uint64_t memory = addressMemoryBytes(request.sizeIndex);
     const io::MappedFile source(request.source, io::MappedFile::Access::Populate);
     if (source.size() > memory) {   // grown since the size check
         result.outcome = PinRunOutcome::SourceTooLarge;
@@ -613,7 +613,8 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
     source.requireIntact();   // the source shrank under the run
     ticker.finish(imageBytes);
     result.imageSize = image.written();
-    commitImageWithMap(image, result.mapPath, addressMapLines(request, displayPath(result.imagePath)));
+    commitImageWithMap(image, result.mapPath, addressMapLines(request, displayPath(result.imagePath)),
+                       CommitOrder::ImageFirst);
     return result;
 }
 

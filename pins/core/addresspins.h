@@ -56,6 +56,10 @@ std::vector<std::string> addressMapLines(const AddressRequest& request, std::str
 // valid wiring of `lines` lines.
 std::uint64_t addressImageLength8(std::span<const int> pins, int lines, std::uint64_t sourceBytes);
 
+// The checks of the action, in its order, without writing anything: source,
+// size, pins, then that neither output would replace the source.
+PinRunOutcome checkAddressRun(const AddressRequest& request);
+
 // The action of both address tabs, in their order: source check, size check,
 // pin checks, the image, then the map text (both replaced when present). In the
 // 8-bit image, offsets below its length that no source byte reaches hold 0xFF,

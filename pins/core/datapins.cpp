@@ -211,7 +211,8 @@ PinRunResult permuteDataLines(const DataRequest& request, const ProgressFn& prog
 
     result.imageSize = image.written();
     commitImageWithMap(image, result.mapPath,
-                       dataMapLines(request.width, request.pins, displayPath(result.imagePath), request.dateText));
+                       dataMapLines(request.width, request.pins, displayPath(result.imagePath), request.dateText),
+                       CommitOrder::MapFirst);
     return result;
 }
 

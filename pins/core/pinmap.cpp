@@ -43,26 +43,88 @@ std::string pinLine(std::string_view prefix, int number)
     return std::string(prefix) + std::to_string(number);
 }
 
-void writeMapText(const std::filesystem::path& target, const std::vector<std::string>& lines)
+namespace {
+
+std::string crlfText(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const auto& line : lines) {
         text += line;
         text += "\r\n";
     }
+    return text;
+}
+
+// The earlier map text under a second name, until the image is in place:
+// should the image fail, the earlier pair stands again.
+class EarlierMap {
+public:
+    explicit EarlierMap(const std::filesystem::path& map) : map_(map)
+    {
+        if (!io::fileExists(map))
+            return;
+        kept_ = map;
+        kept_ += ".earlier";
+        std::error_code ec;
+        std::filesystem::remove(kept_, ec);
+        std::filesystem::create_hard_link(map, kept_, ec);
+        if (ec)
+            std::filesystem::copy_file(map, kept_, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec)
+            throwCannotCreate(kept_);
+    }
+    ~EarlierMap()
+    {
+        std::error_code ec;
+        if (!kept_.empty())
+            std::filesystem::remove(kept_, ec);
+    }
+    EarlierMap(const EarlierMap&) = delete;
+    EarlierMap& operator=(const EarlierMap&) = delete;
+
+    void restore()
+    {
+        std::error_code ec;
+        if (kept_.empty()) {
+            std::filesystem::remove(map_, ec);
+            return;
+        }
+        std::filesystem::rename(kept_, map_, ec);
+        if (!ec)
+            kept_.clear();
+    }
+
+private:
+    std::filesystem::path map_;
+    std::filesystem::path kept_;
+};
+
+} // namespace
+
+void writeMapText(const std::filesystem::path& target, const std::vector<std::string>& lines)
+{
+    const std::string text = crlfText(lines);
     io::writeFileAtomic(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 void commitImageWithMap(io::AtomicOutput& image, const std::filesystem::path& mapPath,
-                        const std::vector<std::string>& lines)
+                        const std::vector<std::string>& lines, CommitOrder order)
 {
-    writeMapText(mapPath, lines);
-    try {
+    const std::string text = crlfText(lines);
+    io::AtomicOutput map(mapPath);
+    map.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (order == CommitOrder::ImageFirst) {
         image.commit();
-    } catch (...) {
-        std::error_code ec;
-        std::filesystem::remove(mapPath, ec);
-        throw;
+        map.commit();
+    } else {
+        EarlierMap earlier(mapPath);
+        map.commit();
+        try {
+            image.commit();
+        } catch (...) {
+            earlier.restore();
+            throw;
+        }
     }
 }
 

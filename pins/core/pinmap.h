@@ -65,10 +65,14 @@ std::string pinLine(std::string_view prefix, int number);
 // Windows-1252 bytes already.
 void writeMapText(const std::filesystem::path& target, const std::vector<std::string>& lines);
 
-// Writes the map text and then puts the image in place. When the image cannot
-// be put in place the new map text is removed again, so a failed run leaves
-// neither beside the source.
+// Which of a run's two outputs is put in place first.
+enum class CommitOrder { ImageFirst, MapFirst };
+
+// Writes the map text to a temporary file beside its target, then puts the
+// image and the map text in place in `order`. A failure before the image is in
+// place changes neither file (the earlier map text is put back when it was
+// replaced first), so the outputs of an earlier run stay together.
 void commitImageWithMap(io::AtomicOutput& image, const std::filesystem::path& mapPath,
-                        const std::vector<std::string>& lines);
+                        const std::vector<std::string>& lines, CommitOrder order);
 
 } // namespace orv::pins

@@ -1,6 +1,7 @@
 #include "pins/pages/addresspinspage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "pins/core/memsizes.h"
 #include "pins/pages/pinpanel.h"
@@ -12,7 +13,6 @@
 #include "platform/gauge.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
-#include "shell/focuscolors.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -42,13 +42,6 @@ const QString kDevice = QStringLiteral("DEVICE");
 const QString kPins = QStringLiteral("PINS");
 constexpr int kRefreshMs = 200;
 constexpr int kLoadPauseMs = 300;
-
-QPushButton* makeButton(QWidget* parent, const char* objectName)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name(objectName));
-    return button;
-}
 
 } // namespace
 
@@ -98,15 +91,14 @@ void AddressPinsPage::buildUpperPanel(QBoxLayout* page)
 
 void AddressPinsPage::buildSourceRow(QWidget* panel, QGridLayout* grid)
 {
-    auto* pathLabel = new QLabel(QStringLiteral("ROM:"), panel);
+    auto* pathLabel = new QLabel(context().text("RomLabel"), panel);
     pathLabel->setObjectName(name(names_.pathLabel));
-    // The open button is the page's: a chosen name must name a file.
-    source_ = new PathField(panel, context(), {.edit = names_.source, .dialog = names_.openDialog});
-    auto* open = makeButton(panel, names_.open);
-    onClick(open, [this] { chooseSource(); });
+    source_ =
+        new PathField(panel, context(),
+                      {.edit = names_.source, .button = names_.open, .dialog = names_.openDialog, .checkChosen = true});
     grid->addWidget(pathLabel, 0, 0);
     grid->addWidget(source_->edit(), 0, 1, 1, 6);
-    grid->addWidget(open, 0, 7);
+    grid->addWidget(source_->button(), 0, 7);
 }
 
 void AddressPinsPage::buildSizeAndButtons(QWidget* panel, QHBoxLayout* row)
@@ -119,31 +111,24 @@ void AddressPinsPage::buildSizeAndButtons(QWidget* panel, QHBoxLayout* row)
         size_->addItem(QString::fromStdString(pins::memorySizeText(i)));
     size_->setMaxVisibleItems(pins::kMemorySizeCount);
     size_->setCurrentIndex(0);
-    installFocusColors(size_, focusColors());
+    takeFocusColors(context(), {size_});
     auto* sizeColumn = new QVBoxLayout;
     sizeColumn->addWidget(sizeLabel);
     sizeColumn->addWidget(size_);
     row->addLayout(sizeColumn);
 
-    change_ = makeButton(panel, names_.change);
+    change_ = named(new QPushButton(panel), names_.change);
     change_->hide();
     addTypeChoice(panel, row);
     row->addStretch();
-    save_ = makeButton(panel, names_.save);
-    load_ = makeButton(panel, names_.load);
-    reset_ = makeButton(panel, names_.reset);
-    action_ = makeButton(panel, names_.action);
-    QFont bold = action_->font();
-    bold.setBold(true);
-    action_->setFont(bold);
+    save_ = named(new QPushButton(panel), names_.save);
+    load_ = named(new QPushButton(panel), names_.load);
+    reset_ = named(new QPushButton(panel), names_.reset);
+    action_ = named(new QPushButton(panel), names_.action);
+    setBold(action_);
     action_->setMinimumHeight(40);
     for (QPushButton* b : {save_, load_, reset_, action_})
         row->addWidget(b);
-}
-
-FocusColorSource AddressPinsPage::focusColors() const
-{
-    return {&context().focusColor, &context().unfocusedColor};
 }
 
 void AddressPinsPage::buildPinPanel(QBoxLayout* page)
@@ -159,14 +144,13 @@ void AddressPinsPage::buildPinPanel(QBoxLayout* page)
     arrows_ = columns.arrows;
     pins_ = columns.pins;
     for (int k = 0; k < pinCount(); ++k)
-        installFocusColors(pins_[k], focusColors());
+        takeFocusColors(context(), {pins_[k]});
     page->addWidget(pinPanel_, 1);
 }
 
 void AddressPinsPage::connectUi()
 {
-    // Only the user's pick rebuilds; a size set by code (a schema) does not.
-    connect(size_, &QComboBox::activated, change_, [this] { change_->click(); });
+    // The size list's change handler is the tab's own (CBADTAMChange, CBADTAM16Change).
     onClick(change_, [this] { rebuild(); });
     onClick(reset_, [this] { reset(); });
     onClick(save_, [this] { saveSchema(); });
@@ -256,24 +240,61 @@ QString AddressPinsPage::shortDateText()
 
 void AddressPinsPage::runAction()
 {
-    // The wiring as it stands now: the window answers during the run, and
-    // what the user changes meanwhile belongs to the next run.
+    // The wiring as it stands at the click: the window answers during the
+    // run, and what the user changes meanwhile belongs to the next run.
+    const QString typed = source_->path();
     const pins::AddressRequest r = request();
-    pins::PinRunResult result;
-    {
-        ToolRun run(context(), {.action = action_, .busyCaption = context().rt("BT21")});
-        if (!run.active())
-            return;
-        if (io::fileExists(r.source))
-            composeMapText(r);
-        // The busy caption shows before the work starts, however short the run.
-        run.pumpNow();
-        result = pins::permuteAddressLines(r, run.progress(context().gauge1));
+    // Only the 16-bit tab shows the run on Gauge1, in source bytes.
+    Gauge* gauge = width_ == pins::AddressWidth::Bits16 ? context().gauge1 : nullptr;
+    if (gauge)
+        gauge->setProgress(0);
+    if (io::fileExists(r.source)) {
+        composeMapText(r);
+        if (gauge)
+            gauge->setMaxValue(static_cast<qint64>(io::fileSize(r.source)));
     }
-    // The 16-bit bar ends full and stays so.
-    if (width_ == pins::AddressWidth::Bits16 && result.outcome == pins::PinRunOutcome::Done && context().gauge1)
-        context().gauge1->setProgress(context().gauge1->maxValue());
-    const QString text = outcomeText(result);
+    // A refused run leaves the button as it is and lets no message through.
+    const pins::PinRunOutcome check = pins::checkAddressRun(r);
+    if (check != pins::PinRunOutcome::Done) {
+        pins::PinRunResult refused;
+        refused.outcome = check;
+        showOutcome(refused, typed);
+        return;
+    }
+    // The run leaves Gauge1 to this page.
+    PageContext runContext = context();
+    runContext.gauge1 = nullptr;
+    ToolRun run(runContext, {.action = action_, .busyCaption = context().rt("BT21")});
+    if (!run.active())
+        return;
+    // The busy caption shows before the work starts, however short the run.
+    run.pumpNow();
+    const pins::PinRunResult result = pins::permuteAddressLines(r, progressOn(gauge, run));
+    // The bar ends full and stays so; the end message comes while the button
+    // still says the run is on.
+    if (gauge && result.outcome == pins::PinRunOutcome::Done)
+        gauge->setProgress(gauge->maxValue());
+    showOutcome(result, typed);
+}
+
+// The engine counts image bytes; the gauge shows the source bytes they hold.
+ProgressFn AddressPinsPage::progressOn(Gauge* gauge, ToolRun& run) const
+{
+    ProgressFn pump = run.progress();
+    if (!gauge)
+        return pump;
+    return [gauge, pump = std::move(pump)](std::uint64_t done, std::uint64_t total) {
+        // Both at most 1 GB: the product fits.
+        const auto source = static_cast<std::uint64_t>(gauge->maxValue());
+        if (total > 0)
+            gauge->setProgress(static_cast<qint64>(done * source / total));
+        return pump(done, total);
+    };
+}
+
+void AddressPinsPage::showOutcome(const pins::PinRunResult& result, const QString& typed)
+{
+    const QString text = outcomeText(result, typed);
     if (!text.isEmpty())
         context().userInterface().message(text);
     if (result.outcome == pins::PinRunOutcome::MissingSource)
@@ -290,14 +311,14 @@ void AddressPinsPage::composeMapText(const pins::AddressRequest& r)
     memo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-QString AddressPinsPage::outcomeText(const pins::PinRunResult& result) const
+QString AddressPinsPage::outcomeText(const pins::PinRunResult& result, const QString& typed) const
 {
     const QChar cr(13);
     switch (result.outcome) {
     case pins::PinRunOutcome::Done:
         return context().rt("MS51") + QLatin1Char(' ') + context().rt("MS49") + cr + fromPath(result.imagePath) + cr +
                fromPath(result.mapPath);
-    case pins::PinRunOutcome::MissingSource: return context().rt("MS44") + cr + source_->path();
+    case pins::PinRunOutcome::MissingSource: return context().rt("MS44") + cr + typed;
     case pins::PinRunOutcome::SourceTooLarge: return context().rt("MS58");
     case pins::PinRunOutcome::RepeatedPins:
     case pins::PinRunOutcome::PinWithoutLine: return context().rt("MS57");
@@ -309,13 +330,7 @@ QString AddressPinsPage::outcomeText(const pins::PinRunResult& result) const
 
 void AddressPinsPage::chooseSource()
 {
-    const QString chosen = source_->dialog()->openFile();
-    if (chosen.isEmpty())
-        return;
-    if (io::fileExists(toPath(chosen)))
-        source_->setPath(chosen);
-    else
-        context().message("MS44");
+    source_->browse();
 }
 
 void AddressPinsPage::saveSchema()
@@ -328,13 +343,14 @@ void AddressPinsPage::saveSchema()
         return;
     }
     // The extension is always added, also to a name that has it.
-    const PinSchemaWriter schema(chosen + QLatin1Char('.') + name(names_.schemaExt), guardedFiles());
-    schema.writeInt(kDevice, QStringLiteral("SIZE"), sizeIndex());
+    const QString file = chosen + QLatin1Char('.') + name(names_.schemaExt);
+    QList<SchemaEntry> entries{{kDevice, QStringLiteral("SIZE"), QString::number(sizeIndex())}};
     if (const std::optional<QString> mode = schemaMode())
-        schema.writeText(kDevice, QStringLiteral("MODE"), *mode);
+        entries.append({kDevice, QStringLiteral("MODE"), *mode});
     for (int k = 0; k < pinCount(); ++k)
-        schema.writeInt(kPins, number("A", k), pinSelection(k));
-    context().userInterface().message(context().rt("MS49") + QChar(13) + schema.path());
+        entries.append({kPins, number("A", k), QString::number(pinSelection(k))});
+    writePinSchema(file, entries, guardedFiles());
+    context().userInterface().message(context().rt("MS49") + QChar(13) + file);
 }
 
 QStringList AddressPinsPage::guardedFiles() const
@@ -346,21 +362,17 @@ QStringList AddressPinsPage::guardedFiles() const
 
 void AddressPinsPage::loadSchema()
 {
-    const QString chosen = loadDialog_->openFile();
+    const QString chosen = chooseExistingFile(context(), *loadDialog_, context().rt("MS44"));
     if (chosen.isEmpty())
         return;
-    if (!io::fileExists(toPath(chosen))) {
-        context().message("MS44");
-        return;
-    }
-    const PinSchemaReader schema(chosen);
-    selectChoice(size_, schema.readInt(kDevice, QStringLiteral("SIZE")));
+    const IniFile schema = readPinSchema(chosen);
+    selectChoice(size_, schema.readInt(kDevice, QStringLiteral("SIZE"), 0));
     applySchemaMode(schema);
     context().userInterface().pause(kLoadPauseMs);
     change_->click();
     context().userInterface().processEvents();
     for (int k = 0; k < pinCount(); ++k)
-        selectChoice(pins_[k], schema.readInt(kPins, number("A", k)));
+        selectChoice(pins_[k], schema.readInt(kPins, number("A", k), 0));
 }
 
 } // namespace orv

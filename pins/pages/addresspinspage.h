@@ -6,6 +6,7 @@
 
 #include "pagekit/toolpage.h"
 #include "pins/core/addresspins.h"
+#include "platform/core/progress.h"
 
 #include <QList>
 #include <QString>
@@ -26,9 +27,10 @@ class QWidget;
 namespace orv {
 
 class FileDialog;
-struct FocusColorSource;
+class Gauge;
+class ToolRun;
 class PathField;
-class PinSchemaReader;
+class IniFile;
 
 struct AddressPinsNames {
     const char* title;       // LBTITLEA8
@@ -108,7 +110,7 @@ protected:
     // The schema's DEVICE MODE value; none: no such key.
     virtual std::optional<QString> schemaMode() const { return std::nullopt; }
     // Applies the loaded DEVICE MODE, between the size and the pause.
-    virtual void applySchemaMode(const PinSchemaReader& schema) { Q_UNUSED(schema); }
+    virtual void applySchemaMode(const IniFile& schema) { Q_UNUSED(schema); }
 
     QComboBox* sizeBox() const { return size_; }
     QPushButton* changeButton() const { return change_; }
@@ -122,14 +124,16 @@ private:
     void buildSourceRow(QWidget* panel, QGridLayout* grid);
     void buildSizeAndButtons(QWidget* panel, QHBoxLayout* row);
     void buildPinPanel(QBoxLayout* page);
-    FocusColorSource focusColors() const;
     void connectUi();
     void showColumn(int k, bool shown);
     pins::AddressRequest request() const;
     void composeMapText(const pins::AddressRequest& r);
     // The source and the outputs a run on it writes.
     QStringList guardedFiles() const;
-    QString outcomeText(const pins::PinRunResult& result) const;
+    // `typed`: the source path as the run checked it.
+    QString outcomeText(const pins::PinRunResult& result, const QString& typed) const;
+    void showOutcome(const pins::PinRunResult& result, const QString& typed);
+    ProgressFn progressOn(Gauge* gauge, ToolRun& run) const;
 
     pins::AddressWidth width_;
     const AddressPinsNames& names_;

@@ -5,6 +5,7 @@
 #include "platform/choicecontrols.h"
 
 #include <QComboBox>
+#include <QPushButton>
 
 namespace orv {
 namespace {
@@ -56,6 +57,8 @@ AddressPins16Page::AddressPins16Page(QWidget* tab, PageContext& context)
     : AddressPinsPage(tab, context, pins::AddressWidth::Bits16, kNames)
 {
     build();
+    // Only the user's pick rebuilds; a size set by code (a schema) does not.
+    connect(sizeBox(), &QComboBox::activated, this, &AddressPins16Page::CBADTAM16Change);
     setChoiceItems(lineList(), wordLines(pinCount()));
     ComboNULO_ = new QComboBox(tab);
     ComboNULO_->setObjectName(QStringLiteral("ComboNULO"));
@@ -69,6 +72,11 @@ AddressPins16Page::AddressPins16Page(QWidget* tab, PageContext& context)
     selectChoice(PIN16A29_, 29);
     PIN16A29_->move(pinPosition(29));
     PIN16A29_->hide();
+}
+
+void AddressPins16Page::CBADTAM16Change()
+{
+    changeButton()->click();
 }
 
 QStringList AddressPins16Page::lineNames(int sizeIndex) const

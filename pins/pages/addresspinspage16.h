@@ -19,6 +19,8 @@ public:
     void AbrirAPINS16Click() { chooseSource(); }
     void BTNSAVEA16bClick() { saveSchema(); }
     void BTNLOADA16bClick() { loadSchema(); }
+    // A size the user picks: the rebuild.
+    void CBADTAM16Change();
 
 protected:
     QStringList lineNames(int sizeIndex) const override;

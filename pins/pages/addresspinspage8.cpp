@@ -56,6 +56,8 @@ AddressPins8Page::AddressPins8Page(QWidget* tab, PageContext& context)
     : AddressPinsPage(tab, context, pins::AddressWidth::Bits8, kNames)
 {
     build();
+    // Only the user's pick rebuilds; a size set by code (a schema) does not.
+    connect(sizeBox(), &QComboBox::activated, this, &AddressPins8Page::CBADTAMChange);
     QStringList all;
     for (int j = 0; j < kPinPlaces; ++j)
         all << lineName(j, false);
@@ -77,13 +79,48 @@ void AddressPins8Page::addTypeChoice(QWidget* panel, QBoxLayout* row)
     buttons->addWidget(MODE16EM8BITS_);
     row->addWidget(frame);
 
-    QPushButton* change = changeButton();
-    for (QRadioButton* mode : {MODE8BITS_, MODE16EM8BITS_}) {
-        const auto rebuildNow = [change] { change->click(); };
-        onEnter(mode, rebuildNow);
-        onBecomesChecked(mode, rebuildNow);
-        onDoubleClick(mode, rebuildNow);
-    }
+    tabEntersCheckedButton({MODE8BITS_, MODE16EM8BITS_});
+    onEnter(MODE8BITS_, [this] { MODE8BITSEnter(); });
+    onBecomesChecked(MODE8BITS_, [this] { MODE8BITSClick(); });
+    onDoubleClick(MODE8BITS_, [this] { MODE8BITSDblClick(); });
+    onEnter(MODE16EM8BITS_, [this] { MODE16EM8BITSEnter(); });
+    onBecomesChecked(MODE16EM8BITS_, [this] { MODE16EM8BITSClick(); });
+    onDoubleClick(MODE16EM8BITS_, [this] { MODE16EM8BITSDblClick(); });
+}
+
+void AddressPins8Page::CBADTAMChange()
+{
+    changeButton()->click();
+}
+
+void AddressPins8Page::MODE8BITSEnter()
+{
+    changeButton()->click();
+}
+
+void AddressPins8Page::MODE8BITSClick()
+{
+    changeButton()->click();
+}
+
+void AddressPins8Page::MODE8BITSDblClick()
+{
+    changeButton()->click();
+}
+
+void AddressPins8Page::MODE16EM8BITSEnter()
+{
+    changeButton()->click();
+}
+
+void AddressPins8Page::MODE16EM8BITSClick()
+{
+    changeButton()->click();
+}
+
+void AddressPins8Page::MODE16EM8BITSDblClick()
+{
+    changeButton()->click();
 }
 
 bool AddressPins8Page::byteModeOf16Bit() const
@@ -119,10 +156,10 @@ std::optional<QString> AddressPins8Page::schemaMode() const
     return byteModeOf16Bit() ? kByteMode : QStringLiteral("8");
 }
 
-void AddressPins8Page::applySchemaMode(const PinSchemaReader& schema)
+void AddressPins8Page::applySchemaMode(const IniFile& schema)
 {
     // Exactly "16EM8", upper case included; anything else is the 8-bit type.
-    if (schema.readText(QStringLiteral("DEVICE"), QStringLiteral("MODE")) == kByteMode)
+    if (schema.readString(QStringLiteral("DEVICE"), QStringLiteral("MODE")) == kByteMode)
         MODE16EM8BITS_->setChecked(true);
     else
         MODE8BITS_->setChecked(true);

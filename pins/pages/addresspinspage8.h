@@ -21,6 +21,15 @@ public:
     void AbrirAPINS8Click() { chooseSource(); }
     void BTNSAVEA8bClick() { saveSchema(); }
     void BTNLOADA8bClick() { loadSchema(); }
+    // A size the user picks, and the type buttons' enter, click and
+    // double-click: each rebuilds the line list and resets the wiring.
+    void CBADTAMChange();
+    void MODE8BITSEnter();
+    void MODE8BITSClick();
+    void MODE8BITSDblClick();
+    void MODE16EM8BITSEnter();
+    void MODE16EM8BITSClick();
+    void MODE16EM8BITSDblClick();
 
     bool byteModeOf16Bit() const;
 
@@ -30,7 +39,7 @@ protected:
     void addTypeChoice(QWidget* panel, QBoxLayout* row) override;
     void refreshCaptions() override;
     std::optional<QString> schemaMode() const override;
-    void applySchemaMode(const PinSchemaReader& schema) override;
+    void applySchemaMode(const IniFile& schema) override;
 
 private:
     QRadioButton* MODE8BITS_ = nullptr;

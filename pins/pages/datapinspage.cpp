@@ -2,22 +2,20 @@
 
 #include "pagekit/fields.h"
 #include "pagekit/outcomes.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "pins/core/datapins.h"
 #include "pins/pages/pinpictures.h"
-#include "pins/pages/pinschemafile.h"
-#include "platform/core/fileio.h"
+#include "pins/pages/pinschema.h"
+#include "platform/choicecontrols.h"
 #include "platform/core/helpers.h"
 #include "platform/filedialog.h"
 #include "platform/gauge.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
-#include "shell/focuscolors.h"
 
 #include <QComboBox>
 #include <QDate>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,11 +54,8 @@ QString lineName(int j)
 
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, bool blue)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
+    auto* label = named(new QLabel(text, parent), name);
+    setBold(label);
     if (blue) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -71,22 +66,6 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, QRect 
     return label;
 }
 
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-// A box takes the items of another; its selection is cleared.
-void copyItems(QComboBox* to, const QComboBox* from)
-{
-    to->clear();
-    for (int j = 0; j < from->count(); ++j)
-        to->addItem(from->itemText(j));
-    to->setCurrentIndex(-1);
-}
-
 QString shortDateToday()
 {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
@@ -94,8 +73,7 @@ QString shortDateToday()
 
 } // namespace
 
-DataPinsPage::DataPinsPage(QWidget* tab, PageContext& context, std::function<void()> firstPaint)
-    : ToolPage(tab, context), firstPaint_(std::move(firstPaint))
+DataPinsPage::DataPinsPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 {
     buildControls();
     setFocusOrder();
@@ -118,30 +96,29 @@ void DataPinsPage::buildControls()
     row->addWidget(area, 1);
 
     boldLabel(area, "LBREDATA", QString(), QRect(0, 2, 457, 20), false);
-    auto* rom = new QLabel(QStringLiteral("ROM:"), area);
+    auto* rom = new QLabel(context().text("RomLabel"), area);
     rom->setObjectName(QStringLiteral("Label27"));
     rom->setGeometry(0, 32, 36, 20);
-    source_ = new PathField(area, context(), {.edit = "EDTpins", .dialog = "OpenROMpins"});
+    source_ = new PathField(area, context(),
+                            {.edit = "EDTpins", .button = "AbrirDpins", .dialog = "OpenROMpins", .checkChosen = true});
     source_->edit()->setGeometry(38, 30, 306, 24);
-    AbrirDpins_ = button(area, "AbrirDpins");
+    AbrirDpins_ = source_->button();
     AbrirDpins_->setGeometry(350, 28, 107, 28);
 
-    auto* frame = new QGroupBox(QStringLiteral(" 16/8 bits "), area);
+    auto* frame = new QGroupBox(context().text("DataWidthFrame"), area);
     frame->setObjectName(QStringLiteral("RadioGroup1"));
     frame->setGeometry(0, 60, 258, 48);
     // Siblings on the tab, not items of the frame: checking one unchecks the
     // other.
-    EP16BITS_ = new QRadioButton(QStringLiteral("EPROM 16 bits"), area);
+    EP16BITS_ = new QRadioButton(context().text("Eprom16Button"), area);
     EP16BITS_->setObjectName(QStringLiteral("EP16BITS"));
     EP16BITS_->setGeometry(12, 80, 116, 22);
     EP16BITS_->setChecked(true);
-    EP8BITS_ = new QRadioButton(QStringLiteral("EPROM 8 bits"), area);
+    EP8BITS_ = new QRadioButton(context().text("Eprom8Button"), area);
     EP8BITS_->setObjectName(QStringLiteral("EP8BITS"));
     EP8BITS_->setGeometry(134, 80, 116, 22);
-    BTNACTIONPINS_ = button(area, "BTNACTIONPINS");
-    QFont bold = BTNACTIONPINS_->font();
-    bold.setBold(true);
-    BTNACTIONPINS_->setFont(bold);
+    BTNACTIONPINS_ = named(new QPushButton(area), "BTNACTIONPINS");
+    setBold(BTNACTIONPINS_);
     BTNACTIONPINS_->setGeometry(266, 62, 191, 46);
 
     PND8D15_ = buildPinPanel(area, "PND8D15", "Panel18", 8, 115, 0xB2B2B2);
@@ -157,9 +134,9 @@ void DataPinsPage::buildControls()
     side->setObjectName(QStringLiteral("Panel15"));
     side->setFixedWidth(120);
     auto* buttons = new QVBoxLayout(side);
-    BTNOPENDPINS_ = button(side, "BTNOPENDPINS");
-    BTNSAVEDPINS_ = button(side, "BTNSAVEDPINS");
-    BTNRESET_ = button(side, "BTNRESET");
+    BTNOPENDPINS_ = named(new QPushButton(side), "BTNOPENDPINS");
+    BTNSAVEDPINS_ = named(new QPushButton(side), "BTNSAVEDPINS");
+    BTNRESET_ = named(new QPushButton(side), "BTNRESET");
     for (QPushButton* b : {BTNOPENDPINS_, BTNSAVEDPINS_, BTNRESET_})
         b->setMinimumHeight(48);
     buttons->addWidget(BTNOPENDPINS_);
@@ -173,7 +150,7 @@ void DataPinsPage::buildControls()
     OpenDPINS_->setDefaultExt(QStringLiteral("DPINS"));
 
     for (QComboBox* box : PIN_)
-        installFocusColors(box, FocusColorSource{&context().focusColor, &context().unfocusedColor});
+        installFocusColors(box, focusColors(context()));
 }
 
 // Eight columns under the header bar; the panel's lowest pin at the right.
@@ -196,7 +173,7 @@ QFrame* DataPinsPage::buildPinPanel(QWidget* parent, const char* name, const cha
     boldLabel(panel, (std::string("ORIPINS") + suffix).c_str(), QString(), QRect(8, 48, 441, 20), true);
     boldLabel(panel, (std::string("NEWPINS") + suffix).c_str(), QString(), QRect(8, 152, 441, 20), true);
 
-    const QPixmap arrow = pinArrowPicture();
+    const QPixmap& arrow = pinArrowPicture();
     for (int i = 0; i < 8; ++i) {
         const int k = firstPin + i;
         const int left = 400 - 56 * i;
@@ -231,49 +208,60 @@ void DataPinsPage::setFocusOrder()
 
 void DataPinsPage::connectUi()
 {
-    onClick(AbrirDpins_, [this] { AbrirDpinsClick(); });
     onClick(BTNACTIONPINS_, [this] { BTNACTIONPINSClick(); });
     onClick(BTNRESET_, [this] { BTNRESETClick(); });
     onClick(BTNSAVEDPINS_, [this] { BTNSAVEDPINSClick(); });
     onClick(BTNOPENDPINS_, [this] { BTNOPENDPINSClick(); });
-    // A radio button's click: when it becomes the checked one, by the user or by
-    // code.
-    connect(EP16BITS_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SELECIONA16BITS();
-    });
-    connect(EP8BITS_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SELECIONA8BITS();
-    });
-    // Entering or double-clicking the checked button sets its mode up again.
-    EP16BITS_->installEventFilter(this);
-    EP8BITS_->installEventFilter(this);
+    tabEntersCheckedButton({EP16BITS_, EP8BITS_});
+    onEnter(EP16BITS_, [this] { EP16BITSEnter(); });
+    onBecomesChecked(EP16BITS_, [this] { EP16BITSClick(); });
+    onDoubleClick(EP16BITS_, [this] { EP16BITSDblClick(); });
+    onEnter(EP8BITS_, [this] { EP8BITSEnter(); });
+    onBecomesChecked(EP8BITS_, [this] { EP8BITSClick(); });
+    onDoubleClick(EP8BITS_, [this] { EP8BITSDblClick(); });
 }
 
-bool DataPinsPage::eventFilter(QObject* watched, QEvent* event)
+// Entering or double-clicking the checked button sets its mode up again.
+void DataPinsPage::setUp16BitsIfChecked()
 {
-    auto* radio = qobject_cast<QRadioButton*>(watched);
-    if (radio && event->type() == QEvent::FocusIn) {
-        // Focus that comes back with the window (after a message box, say) is
-        // no entering by the user.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            radioEvent(radio);
-    } else if (radio && event->type() == QEvent::MouseButtonDblClick) {
-        radioEvent(radio);
-    }
-    return ToolPage::eventFilter(watched, event);
-}
-
-void DataPinsPage::radioEvent(QRadioButton* radio)
-{
-    if (!radio->isChecked())
-        return;
-    if (radio == EP16BITS_)
+    if (EP16BITS_->isChecked())
         SELECIONA16BITS();
-    else
+}
+
+void DataPinsPage::setUp8BitsIfChecked()
+{
+    if (EP8BITS_->isChecked())
         SELECIONA8BITS();
+}
+
+void DataPinsPage::EP16BITSEnter()
+{
+    setUp16BitsIfChecked();
+}
+
+void DataPinsPage::EP16BITSClick()
+{
+    setUp16BitsIfChecked();
+}
+
+void DataPinsPage::EP16BITSDblClick()
+{
+    setUp16BitsIfChecked();
+}
+
+void DataPinsPage::EP8BITSEnter()
+{
+    setUp8BitsIfChecked();
+}
+
+void DataPinsPage::EP8BITSClick()
+{
+    setUp8BitsIfChecked();
+}
+
+void DataPinsPage::EP8BITSDblClick()
+{
+    setUp8BitsIfChecked();
 }
 
 void DataPinsPage::languageLoaded()
@@ -292,7 +280,7 @@ std::vector<int> DataPinsPage::wiring() const
 void DataPinsPage::selectIdentity()
 {
     for (int k = 0; k < kPinCount; ++k)
-        pin(k)->setCurrentIndex(k);
+        selectChoice(pin(k), k);
 }
 
 void DataPinsPage::SELECIONA16BITS()
@@ -300,7 +288,7 @@ void DataPinsPage::SELECIONA16BITS()
     PND8D15_->show();
     PND0D7_->move(0, 300);
     for (int k = 0; k < 8; ++k)
-        copyItems(pin(k), PANELEP16_->cb16());
+        copyChoiceItems(pin(k), PANELEP16_->cb16());
     selectIdentity();
 }
 
@@ -309,7 +297,7 @@ void DataPinsPage::SELECIONA8BITS()
     PND8D15_->hide();
     PND0D7_->move(0, 115);
     for (int k = 0; k < 8; ++k)
-        copyItems(pin(k), PANELEP16_->cb8());
+        copyChoiceItems(pin(k), PANELEP16_->cb8());
     selectIdentity(); // the hidden PIN8 to PIN15 keep their 16 items
 }
 
@@ -320,14 +308,7 @@ void DataPinsPage::BTNRESETClick()
 
 void DataPinsPage::AbrirDpinsClick()
 {
-    const QString chosen = source_->dialog()->openFile();
-    if (chosen.isEmpty())
-        return;
-    if (!io::fileExists(toPath(chosen))) {
-        context().message("MS44");
-        return;
-    }
-    source_->setPath(chosen);
+    source_->browse();
 }
 
 pins::DataRequest DataPinsPage::currentRequest() const
@@ -360,33 +341,31 @@ void DataPinsPage::BTNACTIONPINSClick()
     const pins::DataRequest request = currentRequest();
     showMap(request);
     const PinRunOutcome check = pins::checkDataPins(request.width, request.pins);
-    if (check != PinRunOutcome::Done) {
-        ctx.message(outcomeText(kOutcomes, check).key);
-        return;
-    }
+    if (check != PinRunOutcome::Done)
+        return showOutcome(*this, outcomeText(kOutcomes, check));
 
     ToolRun run(ctx, {.action = BTNACTIONPINS_, .busyCaption = ctx.rt("BT21")});
     if (!run.active())
         return;
     run.pumpNow();
     const pins::PinRunResult result = pins::permuteDataLines(request, run.progress(ctx.gauge1));
-    const OutcomeText<PinRunOutcome>& text = outcomeText(kOutcomes, result.outcome);
     if (result.outcome == PinRunOutcome::Done)
-        ctx.userInterface().message(ctx.rt("MS51") + QLatin1Char(' ') + ctx.rt("MS49") + QLatin1Char('\r') +
-                                    fromPath(result.imagePath));
-    else if (result.outcome == PinRunOutcome::MissingSource)
-        ctx.userInterface().message(ctx.rt(text.key) + QLatin1Char('\r') + typed);
-    else if (text.key)
-        ctx.userInterface().message(ctx.rt(text.key));
-    if (text.focus)
-        source_->edit()->setFocus();
+        return ctx.userInterface().message(ctx.rt("MS51") + QLatin1Char(' ') + ctx.rt("MS49") + QLatin1Char('\r') +
+                                           fromPath(result.imagePath));
+    // The missing file's message names the path as it was typed.
+    const QString path = result.outcome == PinRunOutcome::MissingSource ? QLatin1Char('\r') + typed : QString();
+    showOutcome(*this, outcomeText(kOutcomes, result.outcome), path);
 }
 
 void DataPinsPage::BTNSAVEDPINSClick()
 {
     const QString chosen = SaveDPINS_->saveFile();
-    if (chosen.isEmpty())
-        return; // cancelled: the dialogs give no empty name otherwise, so MS34 never shows
+    if (chosen.isNull())
+        return; // cancelled
+    if (chosen.isEmpty()) {
+        context().message("MS34");
+        return;
+    }
     const QString file = chosen + QStringLiteral(".DPINS");
     const bool wide = EP16BITS_->isChecked();
     QList<SchemaEntry> entries{
@@ -405,13 +384,9 @@ void DataPinsPage::BTNSAVEDPINSClick()
 void DataPinsPage::BTNOPENDPINSClick()
 {
     PageContext& ctx = context();
-    const QString chosen = OpenDPINS_->openFile();
+    const QString chosen = chooseExistingFile(ctx, *OpenDPINS_, ctx.rt("MS44"));
     if (chosen.isEmpty())
         return;
-    if (!io::fileExists(toPath(chosen))) {
-        ctx.message("MS44");
-        return;
-    }
     const IniFile schema = readPinSchema(chosen);
     // Checking the other mode's button runs its set-up; the same mode keeps the
     // wiring until it is read.
@@ -422,7 +397,7 @@ void DataPinsPage::BTNOPENDPINSClick()
     ctx.userInterface().pause(200);
     ctx.userInterface().processEvents();
     for (int k = 0; k < kPinCount; ++k)
-        pin(k)->setCurrentIndex(schema.readInt(QStringLiteral("PINS"), lineName(k), 0));
+        selectChoice(pin(k), schema.readInt(QStringLiteral("PINS"), lineName(k), 0));
 }
 
 void DataPinsPage::TIMEREPROMTimer()
@@ -437,8 +412,8 @@ void DataPinsPage::TIMEREPROMTimer()
         shown_ = view;
     }
     // A direct call of the paint handler, which acts only before the first paint.
-    if (view.wide && firstPaint_)
-        firstPaint_();
+    if (view.wide && context().firstPaint)
+        context().firstPaint();
 }
 
 } // namespace orv

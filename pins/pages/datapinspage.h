@@ -8,7 +8,6 @@
 #include "pins/pages/eprompicture.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,9 +34,9 @@ public:
     static constexpr int kPinCount = 16;
     static constexpr int kTimerIntervalMs = 200;
 
-    // `firstPaint` is the window's paint handler, which the 16-bit tick calls
-    // so the first-paint work runs even before the window's first paint.
-    DataPinsPage(QWidget* tab, PageContext& context, std::function<void()> firstPaint = {});
+    // The 16-bit tick calls the context's firstPaint, so the first-paint work
+    // runs even before the window's first paint.
+    DataPinsPage(QWidget* tab, PageContext& context);
 
     void languageLoaded() override;
 
@@ -48,6 +47,13 @@ public:
     void BTNOPENDPINSClick();
     void SELECIONA16BITS();
     void SELECIONA8BITS();
+    // Each sets its button's mode up when that button is checked at the moment.
+    void EP16BITSEnter();
+    void EP16BITSClick();
+    void EP16BITSDblClick();
+    void EP8BITSEnter();
+    void EP8BITSClick();
+    void EP8BITSDblClick();
     void TIMEREPROMTimer();
 
     QComboBox* pin(int k) const { return PIN_[static_cast<std::size_t>(k)]; }
@@ -56,21 +62,18 @@ public:
     // The selections of PIN0 to PIN15 (-1: none).
     std::vector<int> wiring() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     QFrame* buildPinPanel(QWidget* parent, const char* name, const char* header, int firstPin, int top,
                           unsigned int bgr);
     void setFocusOrder();
     void connectUi();
-    void radioEvent(QRadioButton* button);
     void selectIdentity();
+    void setUp16BitsIfChecked();
+    void setUp8BitsIfChecked();
     pins::DataRequest currentRequest() const;
     void showMap(const pins::DataRequest& request);
 
-    std::function<void()> firstPaint_;
     PathField* source_ = nullptr;
     QPushButton* AbrirDpins_ = nullptr;
     QRadioButton* EP16BITS_ = nullptr;

@@ -1,13 +1,13 @@
 #include "pins/pages/pinpanel.h"
 
+#include "pagekit/pagehelpers.h"
+#include "pins/pages/pinpictures.h"
 #include "platform/logpane.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
-#include <QPolygon>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -34,29 +34,6 @@ void fill(QWidget* w, unsigned int bgr)
     pal.setColor(QPalette::Window, colorFromBgr(bgr));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
-}
-
-void setBold(QWidget* w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
-
-const QPixmap& downArrow()
-{
-    static const QPixmap arrow = [] {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 128));
-        painter.drawRect(6, 1, 4, 8);
-        painter.drawPolygon(QPolygon({QPoint(2, 8), QPoint(14, 8), QPoint(8, 15)}));
-        return p;
-    }();
-    return arrow;
 }
 
 } // namespace
@@ -118,7 +95,7 @@ PinColumns makePinColumns(QWidget* parent, const PinColumnsSpec& spec)
         arrow->setObjectName(name(spec.arrowPrefix) + QString::number(k));
         arrow->setGeometry(at.x(), at.y() - kCellHeight, kWidth, kCellHeight);
         arrow->setAlignment(Qt::AlignCenter);
-        arrow->setPixmap(downArrow());
+        arrow->setPixmap(pinArrowPicture());
         auto* pin = new QComboBox(area);
         pin->setObjectName(name(spec.pinPrefix) + QString::number(k));
         pin->setGeometry(at.x(), at.y(), kWidth, pin->sizeHint().height());

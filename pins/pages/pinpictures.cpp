@@ -7,22 +7,25 @@
 
 namespace orv {
 
-QPixmap pinArrowPicture()
+const QPixmap& pinArrowPicture()
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 160));
-    p.drawRect(QRectF(6, 1, 4, 8));
-    QPainterPath head;
-    head.moveTo(2, 8);
-    head.lineTo(14, 8);
-    head.lineTo(8, 15);
-    head.closeSubpath();
-    p.drawPath(head);
-    return pm;
+    static const QPixmap arrow = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 128));
+        p.drawRect(QRectF(6, 1, 4, 8));
+        QPainterPath head;
+        head.moveTo(2, 8);
+        head.lineTo(14, 8);
+        head.lineTo(8, 15);
+        head.closeSubpath();
+        p.drawPath(head);
+        return pm;
+    }();
+    return arrow;
 }
 
 namespace {

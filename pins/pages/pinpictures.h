@@ -6,8 +6,9 @@
 
 namespace orv {
 
-// The 16 x 16 downward arrow between a pin's label and its box.
-QPixmap pinArrowPicture();
+// The 16 x 16 downward arrow between a pin's label and its box, the same on
+// every pin tab.
+const QPixmap& pinArrowPicture();
 
 // Packages on a 126 x 432 transparent canvas whose pin rows sit at
 // `rowCentre(r)`: the 42-pin 27C322 fills all 21 rows, the 28-pin 27C512 the

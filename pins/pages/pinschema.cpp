@@ -1,42 +1,58 @@
 #include "pins/pages/pinschema.h"
 
+#include "pagekit/builtintexts.h"
+
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "platform/text.h"
 
-#include <filesystem>
+#include <QFile>
+#include <QFileInfo>
 
 namespace orv {
+namespace {
 
-// The profile functions' own report, whatever step of the write failed.
-PlatformError PinSchemaWriter::unableToWrite() const
+[[noreturn]] void throwUnableToWrite(const QString& path)
 {
-    return PlatformError(QStringLiteral("Unable to write to %1").arg(path_).toStdString());
+    // The profile functions' own report, whatever step of the write failed.
+    throw PlatformError(toStd(builtinText("UnableToWrite").arg(path)));
 }
 
-PinSchemaWriter::PinSchemaWriter(QString path, const QStringList& guarded) : path_(std::move(path))
+} // namespace
+
+IniFile readPinSchema(const QString& path)
 {
-    for (const QString& other : guarded)
-        guarded_ = guarded_ || (!other.isEmpty() && io::sameFile(toPath(path_), toPath(other)));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throwCannotOpen(toPath(path));
+    return IniFile(f.readAll());
 }
 
-void PinSchemaWriter::writeText(const QString& section, const QString& key, const QString& value) const
+void writePinSchema(const QString& path, const QList<SchemaEntry>& entries, const QStringList& protectedPaths)
 {
-    // A schema named like the source (or a link to it) would rewrite its lines.
-    if (guarded_)
-        throw unableToWrite();
-    try {
-        writeProfileString(path_, section, key, value);
-    } catch (const PlatformError&) {
-        throw unableToWrite();
-    } catch (const std::filesystem::filesystem_error&) {
-        throw unableToWrite();
+    const std::filesystem::path target = toPath(path);
+    for (const QString& other : protectedPaths)
+        if (!other.isEmpty() && io::sameFile(target, toPath(other)))
+            throwUnableToWrite(path);
+
+    IniFile ini;
+    if (QFileInfo::exists(path)) {
+        // An existing file is changed, never replaced by a blank one: it must
+        // be a file we may read and write.
+        QFile f(path);
+        if (!QFileInfo(path).isFile() || !QFileInfo(path).isWritable() || !f.open(QIODevice::ReadOnly))
+            throwUnableToWrite(path);
+        ini = IniFile(f.readAll());
     }
-}
-
-void PinSchemaWriter::writeInt(const QString& section, const QString& key, int value) const
-{
-    writeText(section, key, QString::number(value));
+    for (const SchemaEntry& e : entries)
+        ini.writeString(e.section, e.key, e.value);
+    const QByteArray& c = ini.content();
+    try {
+        io::writeFileAtomic(target, std::span(reinterpret_cast<const std::uint8_t*>(c.constData()),
+                                              static_cast<std::size_t>(c.size())));
+    } catch (const PlatformError&) {
+        throwUnableToWrite(path);
+    }
 }
 
 } // namespace orv

@@ -1,49 +1,30 @@
 #pragma once
-// A pin schema file: profile-style INI text (Windows-1252, CR LF), written key
-// by key as the profile functions do, each write reaching the file at once, and
-// read by the same rules as the language file.
+// Pin schema files (.DPINS, .APINS8, .APINS16): profile-style INI files read
+// and written by the same rules as the language file. A write keeps every
+// other line of an existing file, and a schema never lands on a file the tab
+// reads or writes.
 
-#include "platform/core/errors.h"
 #include "platform/ini.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace orv {
 
-class PinSchemaWriter {
-public:
-    // `guarded`: files the schema must never land on (the tab's source and outputs).
-    explicit PinSchemaWriter(QString path, const QStringList& guarded = {});
-    const QString& path() const { return path_; }
-
-    // Throws PlatformError "Unable to write to <path>" when the file cannot be
-    // written or is a guarded one; the keys written before stay in it.
-    void writeText(const QString& section, const QString& key, const QString& value) const;
-    void writeInt(const QString& section, const QString& key, int value) const;
-
-private:
-    PlatformError unableToWrite() const;
-
-    QString path_;
-    bool guarded_ = false;
+struct SchemaEntry {
+    QString section;
+    QString key;
+    QString value;
 };
 
-class PinSchemaReader {
-public:
-    explicit PinSchemaReader(const QString& path) : ini_(IniFile::load(path)) {}
+// The schema's entries; throws PlatformError "Cannot open file" when it cannot be read.
+IniFile readPinSchema(const QString& path);
 
-    QString readText(const QString& section, const QString& key, const QString& fallback = {}) const
-    {
-        return ini_.readString(section, key, fallback);
-    }
-    int readInt(const QString& section, const QString& key, int fallback = 0) const
-    {
-        return ini_.readInt(section, key, fallback);
-    }
-
-private:
-    IniFile ini_;
-};
+// Writes the entries in their order, creating the file when needed, through a
+// temporary file renamed into place. Throws PlatformError "Unable to write to
+// <path>" when the file cannot be written, also when it is one of
+// `protectedPaths` (the tab's source and outputs, however spelled).
+void writePinSchema(const QString& path, const QList<SchemaEntry>& entries, const QStringList& protectedPaths = {});
 
 } // namespace orv

@@ -47,6 +47,59 @@ bool outputIsOneOf(const fs::path& output, std::span<const fs::path> inputs)
     return std::any_of(inputs.begin(), inputs.end(), [&](const fs::path& in) { return sameFile(output, in); });
 }
 
+bool FileIdentitySet::identityOf(const fs::path& path, Identity& identity)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return true;
+}
+
+void FileIdentitySet::add(const fs::path& path)
+{
+    Added entry;
+    entry.existed = identityOf(path, entry.identity);
+    if (entry.existed) {
+        ++files_[entry.identity];
+    } else {
+        std::error_code ec;
+        entry.name = fs::weakly_canonical(path, ec).string();
+        ++names_[entry.name];
+    }
+    added_.push_back(std::move(entry));
+}
+
+void FileIdentitySet::removeAdded(std::size_t index)
+{
+    if (index >= added_.size() || added_[index].removed)
+        return;
+    Added& entry = added_[index];
+    entry.removed = true;
+    if (entry.existed) {
+        const auto it = files_.find(entry.identity);
+        if (it != files_.end() && --it->second == 0)
+            files_.erase(it);
+    } else {
+        const auto it = names_.find(entry.name);
+        if (it != names_.end() && --it->second == 0)
+            names_.erase(it);
+    }
+}
+
+bool FileIdentitySet::wouldReplace(const fs::path& output) const
+{
+    Identity identity;
+    if (!identityOf(output, identity))
+        return false; // nothing there to lose
+    if (files_.contains(identity))
+        return true;
+    if (names_.empty())
+        return false;
+    std::error_code ec;
+    return names_.contains(fs::weakly_canonical(output, ec).string());
+}
+
 std::uint64_t fileSize(const fs::path& path)
 {
     return InputFile(path).size();
@@ -95,7 +148,15 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
 
 std::size_t InputFile::read(std::span<std::uint8_t> out)
 {
+    // The run follows the size the file had when it was opened: bytes another
+    // program appends are not read, and an end that comes sooner (the file was
+    // shortened under the run) is a read error, never a short copy taken whole.
+    const std::uint64_t left = size_ - std::min(position_, size_);
+    if (out.size() > left)
+        out = out.first(static_cast<std::size_t>(left));
     const std::size_t got = readAt(position_, out);
+    if (got < out.size())
+        throwStreamReadError();
     position_ += got;
     return got;
 }

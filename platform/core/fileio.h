@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orv::io {
@@ -25,6 +26,44 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // does not exist yet. Every engine asks this before it creates an output, and
 // a list tool asks it of the sources it has still to read.
 bool outputIsOneOf(const std::filesystem::path& output, std::span<const std::filesystem::path> inputs);
+
+// The files a list run has still to read, each known by its device and inode,
+// taken once when it is added: asking whether an output would replace one of
+// them costs one look at the output, however long the list. A name that no file
+// has yet is kept by its resolved spelling, for a file the run creates there.
+class FileIdentitySet {
+public:
+    // Adds the file `path` names (once more when the set holds it already).
+    void add(const std::filesystem::path& path);
+    // Takes back what the `index`-th add() added (from 0): that source is read.
+    void removeAdded(std::size_t index);
+    // True when writing `output` would replace a file of the set.
+    bool wouldReplace(const std::filesystem::path& output) const;
+
+private:
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    struct IdentityHash {
+        std::size_t operator()(const Identity& id) const noexcept
+        {
+            return std::hash<std::uint64_t>{}(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+        }
+    };
+    struct Added {
+        bool existed = false;
+        bool removed = false;
+        Identity identity;
+        std::string name; // resolved, when no file was there
+    };
+    static bool identityOf(const std::filesystem::path& path, Identity& identity);
+
+    std::vector<Added> added_;
+    std::unordered_map<Identity, std::size_t, IdentityHash> files_;
+    std::unordered_map<std::string, std::size_t> names_;
+};
 
 // The size in bytes; throws "Cannot open file" when it cannot be opened.
 std::uint64_t fileSize(const std::filesystem::path& path);

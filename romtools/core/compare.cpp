@@ -39,10 +39,16 @@ inline void putHex2(std::uint8_t* out, std::uint8_t value)
 
 // The report's bytes collect in one buffer that goes to the file, or to the
 // report in memory, when full, and in memory also before each progress call.
+// A line's start reaches the report in memory together with its bytes, so an
+// error at any point leaves a report of whole lines.
 class ReportWriter {
 public:
     explicit ReportWriter(const fs::path& target) : out_(target), buffer_(io::kStreamBufferSize) {}
-    explicit ReportWriter(Report& report) : report_(&report), buffer_(64 * 1024) { report.clear(); }
+    explicit ReportWriter(Report& report) : report_(&report), buffer_(64 * 1024)
+    {
+        report.clear();
+        ++report.revision;
+    }
 
     // Room for `n` more bytes of a new line; returns where they go.
     std::uint8_t* startLine(std::size_t n)
@@ -53,7 +59,7 @@ public:
                 buffer_.resize(n);
         }
         if (report_)
-            report_->lineStarts.push_back(flushed_ + used_);
+            starts_.push_back(flushed_ + used_);
         return buffer_.data() + used_;
     }
     void commitBytes(std::size_t n) { used_ += n; }
@@ -78,10 +84,13 @@ public:
     void flush()
     {
         if (used_ > 0) {
-            if (report_)
+            if (report_) {
                 report_->bytes.insert(report_->bytes.end(), buffer_.begin(), buffer_.begin() + used_);
-            else
+                report_->lineStarts.insert(report_->lineStarts.end(), starts_.begin(), starts_.end());
+                starts_.clear();
+            } else {
                 out_.write(std::span<const std::uint8_t>(buffer_.data(), used_));
+            }
         }
         flushed_ += used_;
         used_ = 0;
@@ -97,6 +106,7 @@ private:
     Report* report_ = nullptr;
     io::AtomicOutput out_;
     std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint64_t> starts_; // of the lines still in buffer_
     std::size_t used_ = 0;
     std::uint64_t flushed_ = 0;
 };
@@ -296,6 +306,16 @@ CompareResult run(const fs::path& rom1, const fs::path& rom2, Opened& o, ReportW
     const std::uint64_t common = std::min(result.size1, result.size2);
     const std::uint64_t gaugeMax = result.size1 == result.size2 ? result.size1 : result.size2;
     ProgressTicker ticker(progress, gaugeMax, kProgressStep);
+    const auto stopped = [&] {
+        result.outcome = CompareOutcome::Stopped;
+        writer.commit();
+        return result;
+    };
+    // A stop asked before the first byte (while the window let messages
+    // through at the start) keeps only the head lines.
+    writer.publish();
+    if (progress && !progress(0, gaugeMax))
+        return stopped();
     std::vector<std::uint8_t> buf1(io::kStreamBufferSize), buf2(io::kStreamBufferSize);
     while (result.compared < common) {
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(buf1.size(), common - result.compared));
@@ -306,11 +326,8 @@ CompareResult run(const fs::path& rom1, const fs::path& rom2, Opened& o, ReportW
             scanDifferences(buf1.data() + at, buf2.data() + at, len, result.compared, onDiff);
             result.compared += len;
             writer.publish();
-            if (!ticker.tick(result.compared)) {
-                result.outcome = CompareOutcome::Stopped;
-                writer.commit();
-                return result;
-            }
+            if (!ticker.tick(result.compared))
+                return stopped();
         }
     }
 
@@ -334,8 +351,13 @@ CompareResult run(const fs::path& rom1, const fs::path& rom2, Opened& o, ReportW
 
 std::string_view Report::line(std::size_t i) const
 {
-    const std::uint64_t start = lineStarts[i];
-    const std::uint64_t end = (i + 1 < lineStarts.size() ? lineStarts[i + 1] : bytes.size()) - 2;
+    if (i >= lineStarts.size())
+        return {};
+    const std::uint64_t size = bytes.size();
+    const std::uint64_t start = std::min<std::uint64_t>(lineStarts[i], size);
+    std::uint64_t end = std::clamp<std::uint64_t>(i + 1 < lineStarts.size() ? lineStarts[i + 1] : size, start, size);
+    if (end - start >= 2 && bytes[end - 2] == '\r' && bytes[end - 1] == '\n')
+        end -= 2;
     return {reinterpret_cast<const char*>(bytes.data()) + start, static_cast<std::size_t>(end - start)};
 }
 

@@ -58,9 +58,12 @@ struct CompareResult {
 struct Report {
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint64_t> lineStarts;
+    // Counts the runs that replaced the report, so a view can tell a new
+    // report from more lines of the one it shows.
+    std::uint64_t revision = 0;
 
     std::size_t lineCount() const { return lineStarts.size(); }
-    // Line i without its CR LF.
+    // Line i without its CR LF; empty for a line the bytes do not hold.
     std::string_view line(std::size_t i) const;
     void clear();
 };
@@ -70,7 +73,8 @@ struct Report {
 // run in the tool's order: same path text, ROM 1 missing, ROM 2 missing, ROM 1
 // empty, ROM 2 empty, then whether the report is one of the ROMs. Progress: done = bytes compared, total = the size of
 // ROM 1 when the sizes are equal, else the size of ROM 2 (the gauge's maximum);
-// returning false stops the run, and the lines written so far are kept.
+// called once with 0 after the head lines, then every few KiB; returning false
+// stops the run, and the lines written so far are kept.
 // Throws PlatformError when a file cannot be opened or the report not created.
 CompareResult compareRoms(const std::filesystem::path& rom1, const std::filesystem::path& rom2,
                           const std::filesystem::path& report, const ReportTexts& texts,

@@ -1,5 +1,6 @@
 #include "romtools/core/headerfields.h"
 
+#include "platform/core/cp1252.h"
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
 #include "platform/core/helpers.h"
@@ -48,6 +49,21 @@ HeaderFieldTexts fieldTextsOf(std::span<const std::uint8_t> header)
         }
     }
     return texts;
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// Two digits of a number field as one byte. The field's text is held in
+// Windows-1252, so a pair that is no number is named in the conversion
+// error as the user typed it, not as a raw byte.
+std::uint8_t byteOfDigitPair(std::string_view pair)
+{
+    if (!std::all_of(pair.begin(), pair.end(), isHexDigit))
+        throw PlatformError(notValidIntegerText("$" + cp1252::toUtf8(pair)));
+    return static_cast<std::uint8_t>(HexTextToInt(pair));
 }
 
 } // namespace
@@ -107,7 +123,7 @@ std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTex
         const std::string& text = padded[f];
         for (std::size_t i = 0; i < field.size; ++i) {
             if (field.kind == FieldKind::Number)
-                out[i] = static_cast<std::uint8_t>(HexTextToInt(std::string_view(text).substr(2 * i, 2)));
+                out[i] = byteOfDigitPair(std::string_view(text).substr(2 * i, 2));
             else
                 out[i] = static_cast<std::uint8_t>(text[i]);
         }

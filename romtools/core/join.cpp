@@ -83,7 +83,7 @@ bool JoinResult::hadErrors() const
 }
 
 JoinResult joinFiles(const std::vector<fs::path>& items, const fs::path& output, bool overwrite,
-                     const ProgressFn& progress)
+                     const ProgressFn& progress, const JoinItemFn& itemDone)
 {
     JoinResult result;
     const JoinStartCheck check = checkJoinStart(items, output, overwrite);
@@ -112,20 +112,22 @@ JoinResult joinFiles(const std::vector<fs::path>& items, const fs::path& output,
     ProgressTicker ticker(progress, total);
     std::uint64_t done = 0;
     for (const auto& item : items) {
-        if (!io::fileExists(item)) {
+        if (io::fileExists(item)) {
+            const io::InputFile in(item);
+            const std::uint64_t before = done;
+            if (!io::copyRangeInChunks(out, in, 0, in.size(), buffer, [&](std::uint64_t n) {
+                    done = before + n;
+                    return ticker.tick(done);
+                })) {
+                result.outcome = JoinOutcome::Stopped;
+                return result;
+            }
+            result.items.push_back(JoinItemOutcome::Joined);
+        } else {
             result.items.push_back(JoinItemOutcome::Missing);
-            continue;
         }
-        const io::InputFile in(item);
-        const std::uint64_t before = done;
-        if (!io::copyRangeInChunks(out, in, 0, in.size(), buffer, [&](std::uint64_t n) {
-                done = before + n;
-                return ticker.tick(done);
-            })) {
-            result.outcome = JoinOutcome::Stopped;
-            return result;
-        }
-        result.items.push_back(JoinItemOutcome::Joined);
+        if (itemDone)
+            itemDone(result.items.size() - 1, result.items.back());
     }
     // An empty output would look like a join that worked.
     if (std::find(result.items.begin(), result.items.end(), JoinItemOutcome::Joined) == result.items.end()) {

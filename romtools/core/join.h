@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,9 +74,12 @@ struct JoinResult {
     bool hadErrors() const;
 };
 
+// Told after each listed file is done (appended or skipped), with its index.
+using JoinItemFn = std::function<void(std::size_t index, JoinItemOutcome outcome)>;
+
 // Runs checkJoinStart again, then writes the output. Progress counts bytes
-// of the items that exist.
+// of the items that exist; `itemDone` follows the list item by item.
 JoinResult joinFiles(const std::vector<std::filesystem::path>& items, const std::filesystem::path& output,
-                     bool overwrite, const ProgressFn& progress = {});
+                     bool overwrite, const ProgressFn& progress = {}, const JoinItemFn& itemDone = {});
 
 } // namespace orv::rom

@@ -72,7 +72,7 @@ namespace {
 
 const RomTypeLabel* typeOf(const std::uint8_t* code)
 {
-    for (const auto& t : kTypes)
+    for (const auto& t : SmartSplitTypes)
         if (std::memcmp(code, t.code, kTypeSize) == 0)
             return &t;
     return nullptr;
@@ -105,8 +105,9 @@ public:
     // False when stopped.
     bool firstPass(std::size_t kind, std::uint64_t passBase)
     {
-        beginPass(kind);
-        const std::string_view own(kKinds[kind].consoleName, kConsoleNameSize);
+        if (!beginPass(kind))
+            return false;
+        const std::string_view own(SmartSplitKinds[kind].consoleName, kConsoleNameSize);
         const std::uint64_t size = data_.size();
         const std::uint8_t* p = data_.data();
         std::uint64_t counter = 0;
@@ -128,8 +129,8 @@ public:
                     next = std::max(resume, at + kConsoleNameSize);
                     continue;
                 }
-                for (std::size_t k = kind + 1; k < kKinds.size(); ++k)
-                    if (options_.kinds[k] && name == std::string_view(kKinds[k].consoleName, kConsoleNameSize))
+                for (std::size_t k = kind + 1; k < SmartSplitKinds.size(); ++k)
+                    if (options_.kinds[k] && name == std::string_view(SmartSplitKinds[k].consoleName, kConsoleNameSize))
                         later_[k].push_back(at);
             }
             chunk = chunkEnd;
@@ -143,7 +144,8 @@ public:
     // A later pass walks the names the first pass noted, with the same rules.
     bool laterPass(std::size_t kind, std::uint64_t passBase)
     {
-        beginPass(kind);
+        if (!beginPass(kind))
+            return false;
         std::uint64_t counter = 0;
         std::uint64_t next = passStart();
         for (const std::uint64_t at : later_[kind]) {
@@ -168,11 +170,9 @@ private:
     // Every console name starts so; the sweep filters on it, then tells the kinds apart.
     static constexpr std::string_view kCommonPrefix = "SEGA ";
 
-    void beginPass(std::size_t kind)
-    {
-        if (events_.passStarted)
-            events_.passStarted(kind);
-    }
+    // False when stopped. A pass that finds nothing asks nothing else, so a
+    // stop asked here must not wait for it.
+    bool beginPass(std::size_t kind) { return !events_.passStarted || events_.passStarted(kind); }
 
     // A fresh pass looks only at its own bytes: nothing read before it can
     // complete a name.
@@ -188,7 +188,7 @@ private:
         h.kind = kind;
         h.nameOffset = at;
         h.imageStart = static_cast<std::int64_t>(at) - static_cast<std::int64_t>(kConsoleNameField);
-        h.consoleName = SanitizeFileName(std::string_view(kKinds[kind].consoleName, kConsoleNameSize));
+        h.consoleName = SanitizeFileName(std::string_view(SmartSplitKinds[kind].consoleName, kConsoleNameSize));
         const std::uint64_t afterHeader = at + (kHeaderFieldsEnd - kConsoleNameField);
         const auto field = [&](std::uint64_t offsetFromH) { return p + at + (offsetFromH - kConsoleNameField); };
 
@@ -283,7 +283,7 @@ private:
     std::string inputText_;
     std::uint64_t total_;
     ProgressTicker ticker_;
-    std::array<std::vector<std::uint64_t>, kKinds.size()> later_;
+    std::array<std::vector<std::uint64_t>, SmartSplitKinds.size()> later_;
     fs::path input_;
 };
 
@@ -301,7 +301,7 @@ RunResult runSmartSplit(const fs::path& input, const Options& options, const Eve
     Run run(input, options, events, file, passes);
     std::uint64_t passBase = 0;
     bool first = true;
-    for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {
+    for (std::size_t kind = 0; kind < SmartSplitKinds.size(); ++kind) {
         if (!options.kinds[kind])
             continue;
         const bool going = first ? run.firstPass(kind, passBase) : run.laterPass(kind, passBase);
@@ -312,9 +312,9 @@ RunResult runSmartSplit(const fs::path& input, const Options& options, const Eve
         }
         passBase += file.size();
     }
-    run.result.outcome = RunOutcome::Done;
-    if (events.progress)
-        events.progress(run.total(), run.total());
+    // The last call lets messages through too; a stop asked in it still counts.
+    const bool going = !events.progress || events.progress(run.total(), run.total());
+    run.result.outcome = going ? RunOutcome::Done : RunOutcome::Stopped;
     return std::move(run.result);
 }
 

@@ -39,7 +39,7 @@ struct Kind {
 };
 
 // In pass order.
-inline constexpr std::array<Kind, 9> kKinds{{
+inline constexpr std::array<Kind, 9> SmartSplitKinds{{
     {"SEGA MEGA DRIVE "},
     {"SEGA GENESIS    "},
     {"SEGA 32X        "},
@@ -56,7 +56,7 @@ struct RomTypeLabel {
     const char* label;
 };
 
-inline constexpr std::array<RomTypeLabel, 5> kTypes{{
+inline constexpr std::array<RomTypeLabel, 5> SmartSplitTypes{{
     {"GM", "( GAME )"},
     {"AI", "( AID )"},
     {"OS", "( BOOT ROM (TMSS) )"},
@@ -67,14 +67,14 @@ inline constexpr std::array<RomTypeLabel, 5> kTypes{{
 enum class NameChoice { Domestic, Overseas, None };   // which name field names the outputs
 
 struct Options {
-    std::array<bool, kKinds.size()> kinds{};   // ticked, by index into kKinds
+    std::array<bool, SmartSplitKinds.size()> kinds{};   // ticked, by index into SmartSplitKinds
     bool skipMenuHeader = true;                // passes start after the menu's own header
     NameChoice name = NameChoice::Domestic;
 };
 
 enum class HitOutcome {
     Written,            // the ROM is written; Hit::logLine tells it
-    UnknownType,        // no line: the type code is none of kTypes; the scan goes on after the header
+    UnknownType,        // no line: the type code is none of SmartSplitTypes; the scan goes on after the header
     HeaderPastEnd,      // the header's fields run past the end of the file; nothing written
     StartsBeforeFile,   // the name lies before 0x100, so H would be negative; nothing written
     RomPastEnd,         // end + 1 bytes from H are more than the file holds; nothing written
@@ -83,7 +83,7 @@ enum class HitOutcome {
 
 struct Hit {
     HitOutcome outcome = HitOutcome::UnknownType;
-    std::size_t kind = 0;               // index into kKinds
+    std::size_t kind = 0;               // index into SmartSplitKinds
     std::uint64_t nameOffset = 0;       // file offset of the console name
     std::int64_t imageStart = 0;        // H = nameOffset - 0x100
     std::string typeCode;               // the two type bytes as UTF-8 (empty past the end)
@@ -102,13 +102,14 @@ struct Events {
     // done = passes done x file size + position in the pass; total = passes x file size.
     // Returning false stops the run after the current step; files written stay.
     ProgressFn progress;
-    std::function<void(std::size_t kind)> passStarted;   // a pass over one kind begins
+    // A pass over one kind begins; returning false stops the run before the pass reads.
+    std::function<bool(std::size_t kind)> passStarted;
     std::function<void(const Hit&)> hit;                 // each header as it is handled
 };
 
 enum class RunOutcome {
     Done,      // every ticked pass ran; `written` ROMs were written
-    Stopped,   // the progress callback asked to stop; files written stay
+    Stopped,   // a callback asked to stop (also at the last progress call); files written stay
     Missing,   // no file at the input path
     NoKind,    // no console kind ticked
 };

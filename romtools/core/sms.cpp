@@ -43,10 +43,8 @@ std::optional<SizeRule> sizeRuleOf(std::uint8_t sizeCode)
     }
 }
 
-namespace {
-
-std::optional<HeaderCheck> headerAt(std::span<const std::uint8_t> image, std::uint64_t offset,
-                                    bool testSignature)
+std::optional<MasterSystemHeader> CheckSmsHeaderAt(std::span<const std::uint8_t> image, std::uint64_t offset,
+                                                   bool testSignature)
 {
     if (image.size() < offset + kHeaderSize)
         return std::nullopt;
@@ -55,7 +53,7 @@ std::optional<HeaderCheck> headerAt(std::span<const std::uint8_t> image, std::ui
     if (testSignature && !signature)
         return std::nullopt;
 
-    HeaderCheck check;
+    MasterSystemHeader check;
     check.headerOffset = offset;
     check.signature = signature;
     check.stored = static_cast<std::uint16_t>(h[kStoredChecksumField] | (h[kStoredChecksumField + 1] << 8));
@@ -82,14 +80,12 @@ std::optional<HeaderCheck> headerAt(std::span<const std::uint8_t> image, std::ui
     return check;
 }
 
-} // namespace
-
-std::optional<HeaderCheck> checkImage(std::span<const std::uint8_t> image)
+std::optional<MasterSystemHeader> checkImage(std::span<const std::uint8_t> image)
 {
     for (const std::uint64_t offset : kHeaderOffsets)
-        if (auto check = headerAt(image, offset, true))
+        if (auto check = CheckSmsHeaderAt(image, offset, true))
             return check;
-    return headerAt(image, kHeaderOffsets[0], false);
+    return CheckSmsHeaderAt(image, kHeaderOffsets[0], false);
 }
 
 CheckResult CheckSmsChecksum(const fs::path& path)
@@ -140,7 +136,7 @@ FixResult writeFixedCopy(const fs::path& source, const io::InputFile& in, std::u
 
 } // namespace
 
-FixResult fixSmsChecksum(const fs::path& source, const HeaderCheck& check)
+FixResult fixSmsChecksum(const fs::path& source, const MasterSystemHeader& check)
 {
     FixResult result;
     if (!io::fileExists(source)) {

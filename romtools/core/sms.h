@@ -36,7 +36,8 @@ struct SizeRule {
 // The rule of a size code (low 4 bits); codes 3 to 9 have none.
 std::optional<SizeRule> sizeRuleOf(std::uint8_t sizeCode);
 
-struct HeaderCheck {
+// The 16-byte header as the check read it, with the checksum computed for its size code.
+struct MasterSystemHeader {
     std::uint64_t headerOffset = 0;
     bool signature = false;                // false: the 0x7FF0 block read without it
     std::uint8_t sizeCode = 0;
@@ -46,10 +47,16 @@ struct HeaderCheck {
     bool correct() const { return computed && *computed == stored; }
 };
 
+// The header at `offset`, with its stored and computed checksums; empty when
+// the image is shorter than offset + 16 or, with `testSignature`, the block
+// does not start with the signature.
+std::optional<MasterSystemHeader> CheckSmsHeaderAt(std::span<const std::uint8_t> image, std::uint64_t offset,
+                                                   bool testSignature);
+
 // The header at 0x7FF0, 0x3FF0 or 0x1FF0 (the first with the signature), else
 // the 0x7FF0 block without it. Empty when the image is too short for any of
 // them: such an image has no stored or computed value at all.
-std::optional<HeaderCheck> checkImage(std::span<const std::uint8_t> image);
+std::optional<MasterSystemHeader> checkImage(std::span<const std::uint8_t> image);
 
 enum class CheckOutcome {
     Correct,          // the stored checksum is the computed one
@@ -61,7 +68,7 @@ enum class CheckOutcome {
 
 struct CheckResult {
     CheckOutcome outcome = CheckOutcome::NoHeader;
-    std::optional<HeaderCheck> header;   // set for Correct, Wrong and NoChecksum
+    std::optional<MasterSystemHeader> header;   // set for Correct, Wrong and NoChecksum
 };
 
 // Reads at most the first kLongestSummedImage bytes of the file.
@@ -87,7 +94,7 @@ struct FixResult {
 // Writes a copy of `source` with the computed checksum of `check` little-endian
 // at 0x7FFA and 0x7FFB, when those bytes still hold the stored value of the
 // check. The source is only read. Throws PlatformError on file errors.
-FixResult fixSmsChecksum(const std::filesystem::path& source, const HeaderCheck& check);
+FixResult fixSmsChecksum(const std::filesystem::path& source, const MasterSystemHeader& check);
 
 // The same fix working from the file it writes: the header of `source` is read
 // afresh and its own computed checksum is written, when the bytes at 0x7FFA

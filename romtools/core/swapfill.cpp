@@ -20,6 +20,12 @@ fs::path taggedPath(const fs::path& source, std::string_view tag)
     return pathFromUtf8(TaggedOutputName(displayPath(source), tag));
 }
 
+// The caller's refusal first; the copy never replaces its own source in any case.
+bool refused(const fs::path& output, const fs::path& source, const OutputCheck& mayWrite)
+{
+    return (mayWrite && !mayWrite(output)) || io::sameFile(output, source);
+}
+
 // Rotating each 16-bit lane by 8 exchanges its bytes whatever the host order;
 // the simple word loop is what the compiler turns into vector shuffles.
 void swapWordLanes(std::uint16_t* w, std::size_t n)
@@ -50,7 +56,7 @@ void swapBytePairs(std::span<std::uint8_t> bytes)
 }
 
 SwapResult byteSwapFile(const fs::path& source, std::string_view normalTag, std::string_view invertedTag,
-                        std::uint8_t oddByte, const ProgressFn& progress)
+                        std::uint8_t oddByte, const ProgressFn& progress, const OutputCheck& mayWrite)
 {
     SwapResult result;
     if (!io::fileExists(source))
@@ -63,7 +69,7 @@ SwapResult byteSwapFile(const fs::path& source, std::string_view normalTag, std:
         return result;
     }
     result.outputPath = taggedPath(source, result.inverted ? invertedTag : normalTag);
-    if (io::sameFile(result.outputPath, source)) {
+    if (refused(result.outputPath, source, mayWrite)) {
         result.outcome = SwapOutcome::OutputIsInput;
         return result;
     }
@@ -92,8 +98,8 @@ SwapResult byteSwapFile(const fs::path& source, std::string_view normalTag, std:
     return result;
 }
 
-FillResult fillFile(const fs::path& source, std::uint64_t targetSize, std::uint8_t fillByte,
-                    std::string_view tag, const ProgressFn& progress)
+FillResult fillFile(const fs::path& source, std::uint64_t targetSize, std::uint8_t fillByte, std::string_view tag,
+                    const ProgressFn& progress, const OutputCheck& mayWrite)
 {
     FillResult result;
     if (!io::fileExists(source))
@@ -109,7 +115,7 @@ FillResult fillFile(const fs::path& source, std::uint64_t targetSize, std::uint8
         return result;
     }
     result.outputPath = taggedPath(source, tag);
-    if (io::sameFile(result.outputPath, source)) {
+    if (refused(result.outputPath, source, mayWrite)) {
         result.outcome = FillOutcome::OutputIsInput;
         return result;
     }
@@ -141,8 +147,8 @@ FillResult fillFile(const fs::path& source, std::uint64_t targetSize, std::uint8
     return result;
 }
 
-ExtractResult extractPart(const fs::path& source, std::uint64_t start, std::uint64_t partSize,
-                          std::string_view tag, const ProgressFn& progress)
+ExtractResult extractPart(const fs::path& source, std::uint64_t start, std::uint64_t partSize, std::string_view tag,
+                          const ProgressFn& progress, const OutputCheck& mayWrite)
 {
     ExtractResult result;
     if (!io::fileExists(source))
@@ -158,7 +164,7 @@ ExtractResult extractPart(const fs::path& source, std::uint64_t start, std::uint
         return result;
     }
     result.outputPath = taggedPath(source, tag);
-    if (io::sameFile(result.outputPath, source)) {
+    if (refused(result.outputPath, source, mayWrite)) {
         result.outcome = ExtractOutcome::OutputIsInput;
         return result;
     }

@@ -56,8 +56,8 @@ ByteSwapPage::ByteSwapPage(QWidget* tab, PageContext& context) : ToolPage(tab, c
 
 void ByteSwapPage::buildLayout()
 {
-    layOutListTab(context(), *frame_, {controlRow({namedLabel(tab(), "LBODD"), CBsw1_, CBsw2_}), BTNACTIONSB_},
-                  {frame_->gauge()});
+    layOutListTab(*frame_, {controlRow({namedLabel(tab(), "LBODD"), CBsw1_, CBsw2_}), BTNACTIONSB_}, {frame_->gauge()});
+    clearDropMarksOver(context(), tab(), {"BTNACTIONSB", "LBODD"});
 }
 
 void ByteSwapPage::languageLoaded()
@@ -76,13 +76,13 @@ void ByteSwapPage::BTNACTIONSBClick()
         return;
     }
     const std::uint8_t oddByte = byteOfDigitLists(CBsw1_, CBsw2_);
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+    runOverList(run, *frame_, [&](const QString& path, const io::FileIdentitySet& unread) {
         swapOne(run, path, unread, oddByte);
         frame_->gauge()->setProgress(0);
     });
 }
 
-void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint8_t oddByte)
+void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const io::FileIdentitySet& unread, std::uint8_t oddByte)
 {
     if (!io::fileExists(toPath(path))) {
         frame_->errorLine(run, context().rt("MS46"), path);
@@ -96,11 +96,8 @@ void ByteSwapPage::swapOne(ToolRun& run, const QString& path, const QStringList&
     }
     const QString normalTag = fileNameTag(context().rt("FL03"));
     const QString invertedTag = fileNameTag(context().rt("FL04"));
-    const QString tag = inverted ? invertedTag : normalTag;
-    if (!mayWriteTaggedCopy(run, *frame_, unread, path, tag))
-        return;
-    const rom::SwapResult result =
-        rom::byteSwapFile(toPath(path), toStd(normalTag), toStd(invertedTag), oddByte, run.progress(frame_->gauge()));
+    const rom::SwapResult result = rom::byteSwapFile(toPath(path), toStd(normalTag), toStd(invertedTag), oddByte,
+                                                     run.progress(frame_->gauge()), sparing(unread));
     const auto& row = outcomeText(kSwapOutcomes, result.outcome);
     logTaggedLine(run, *frame_, row.tone, row.key, path, result.inverted ? invertedTag : normalTag);
 }

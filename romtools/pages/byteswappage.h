@@ -10,6 +10,9 @@ class QPushButton;
 
 namespace orv {
 
+namespace io {
+class FileIdentitySet;
+}
 class FileListFrame;
 class ToolRun;
 
@@ -24,7 +27,7 @@ public:
 
 private:
     void buildLayout();
-    void swapOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint8_t oddByte);
+    void swapOne(ToolRun& run, const QString& path, const io::FileIdentitySet& unread, std::uint8_t oddByte);
 
     FileListFrame* frame_;
     QComboBox* CBsw1_;

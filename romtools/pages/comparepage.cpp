@@ -1,14 +1,13 @@
 #include "romtools/pages/comparepage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "platform/core/fileio.h"
 #include "platform/filedialog.h"
 #include "platform/gauge.h"
 #include "platform/text.h"
-#include "romtools/pages/pageoutcome.h"
 #include "romtools/pages/reportview.h"
-#include "shell/focuscolors.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -19,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+
+#include <utility>
 
 namespace orv {
 namespace {
@@ -35,21 +36,16 @@ constexpr std::array kOutcomes{
     OutcomeText<CompareOutcome>{CompareOutcome::ReportIsRom, "MS45"},
 };
 
-QString romNamed(CompareOutcome outcome)
+// The text key of the image a message is about.
+const char* romNamed(CompareOutcome outcome)
 {
     switch (outcome) {
     case CompareOutcome::Rom1Missing:
-    case CompareOutcome::Rom1Empty: return QStringLiteral(" (ROM-1)");
+    case CompareOutcome::Rom1Empty: return "Rom1Named";
     case CompareOutcome::Rom2Missing:
-    case CompareOutcome::Rom2Empty: return QStringLiteral(" (ROM-2)");
-    default: return {};
+    case CompareOutcome::Rom2Empty: return "Rom2Named";
+    default: return nullptr;
     }
-}
-
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 // Sets the page's current run for as long as the run lasts, also when an
@@ -65,6 +61,18 @@ private:
     ToolRun*& slot_;
 };
 
+// Runs `f` when the scope ends, also when an error ends it.
+template <typename F> class AtScopeExit {
+public:
+    explicit AtScopeExit(F f) : f_(std::move(f)) {}
+    ~AtScopeExit() { f_(); }
+    AtScopeExit(const AtScopeExit&) = delete;
+    AtScopeExit& operator=(const AtScopeExit&) = delete;
+
+private:
+    F f_;
+};
+
 } // namespace
 
 ComparePage::ComparePage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
@@ -76,14 +84,18 @@ ComparePage::ComparePage(QWidget* tab, PageContext& context) : ToolPage(tab, con
 void ComparePage::build()
 {
     QWidget* tab = this->tab();
-    rom1_ = new PathField(tab, context(), {.edit = "EDTcomp1"});
-    rom2_ = new PathField(tab, context(), {.edit = "EDTcomp2"});
-    const OpenButton open1 = makeOpenButton(tab, "BTNOPENCOMP1", "Opencomp1");
-    const OpenButton open2 = makeOpenButton(tab, "BTNOPENCOMP2", "Opencomp2");
-    BTNOPENCOMP1_ = open1.button;
-    Opencomp1_ = open1.dialog;
-    BTNOPENCOMP2_ = open2.button;
-    Opencomp2_ = open2.dialog;
+    rom1_ = new PathField(tab, context(),
+                          {.edit = "EDTcomp1",
+                           .button = "BTNOPENCOMP1",
+                           .dialog = "Opencomp1",
+                           .checkChosen = true,
+                           .focusAfterChoice = true});
+    rom2_ = new PathField(tab, context(),
+                          {.edit = "EDTcomp2",
+                           .button = "BTNOPENCOMP2",
+                           .dialog = "Opencomp2",
+                           .checkChosen = true,
+                           .focusAfterChoice = true});
     BTNACTIONCOMP_ = named(new QPushButton(tab), "BTNACTIONCOMP");
     btnstopcomp_ = named(new QPushButton(tab), "btnstopcomp");
     btnstopcomp_->setIcon(tab->style()->standardIcon(QStyle::SP_MediaStop));
@@ -91,26 +103,24 @@ void ComparePage::build()
     btnsavecomp_ = named(new QPushButton(tab), "btnsavecomp");
     btnsavecomp_->setIcon(tab->style()->standardIcon(QStyle::SP_DialogSaveButton));
     btnsavecomp_->hide();
-    CBcsv_ = named(new QCheckBox(QStringLiteral("CSV"), tab), "CBcsv");
+    CBcsv_ = named(new QCheckBox(context().text("CsvBox"), tab), "CBcsv");
     EDTcsv_ = named(new QLineEdit(QStringLiteral(";"), tab), "EDTcsv");
     EDTcsv_->setMaxLength(1);
     EDTcsv_->setMaximumWidth(32);
-    QFont bold = EDTcsv_->font();
-    bold.setBold(true);
-    EDTcsv_->setFont(bold);
-    installFocusColors(EDTcsv_, FocusColorSource{&context().focusColor, &context().unfocusedColor});
+    setBold(EDTcsv_);
+    takeFocusColors(context(), {EDTcsv_});
     Memocomp_ = named(new ReportView(tab), "Memocomp");
     Memocomp_->setReport(&report_);
     Savecomp_ = new FileDialog(QStringLiteral("Savecomp"), this);
     Savecomp_->setDefaultExt(QStringLiteral("txt"));
 
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(new QLabel(QStringLiteral("ROM 1:"), tab), 0, 0);
+    grid->addWidget(new QLabel(context().text("Rom1Label"), tab), 0, 0);
     grid->addWidget(rom1_->edit(), 0, 1);
-    grid->addWidget(BTNOPENCOMP1_, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("ROM 2:"), tab), 1, 0);
+    grid->addWidget(rom1_->button(), 0, 2);
+    grid->addWidget(new QLabel(context().text("Rom2Label"), tab), 1, 0);
     grid->addWidget(rom2_->edit(), 1, 1);
-    grid->addWidget(BTNOPENCOMP2_, 1, 2);
+    grid->addWidget(rom2_->button(), 1, 2);
     auto* row = new QHBoxLayout;
     row->addWidget(BTNACTIONCOMP_, 1);
     row->addWidget(btnstopcomp_);
@@ -128,20 +138,22 @@ void ComparePage::connectUi()
     onClick(BTNACTIONCOMP_, [this] { BTNACTIONCOMPClick(); });
     onClick(btnstopcomp_, [this] { btnstopcompClick(); });
     onClick(btnsavecomp_, [this] { btnsavecompClick(); });
-    onClick(BTNOPENCOMP1_, [this] { BTNOPENCOMP1Click(); });
-    onClick(BTNOPENCOMP2_, [this] { BTNOPENCOMP2Click(); });
     onClick(CBcsv_, [this] { CBcsvClick(); });
     EDTcsv_->installEventFilter(this);
 }
 
 void ComparePage::languageLoaded()
 {
-    Opencomp1_->setFilter(context().mdRomFilter);
-    Opencomp2_->setFilter(context().mdRomFilter);
+    rom1_->languageLoaded();
+    rom2_->languageLoaded();
 }
 
 void ComparePage::BTNACTIONCOMPClick()
 {
+    // While another tool runs a click does nothing, as on every tab: not even
+    // the gauge or the first checks' messages.
+    if (context().runLock && context().runLock->held())
+        return;
     context().gauge1->setProgress(0);
     if (rom1_->path().isEmpty()) {
         context().message("MS15");
@@ -169,7 +181,7 @@ void ComparePage::BTNACTIONCOMPClick()
         run.pumpNow();
         context().gauge1->setProgress(context().gauge1->maxValue());
     }
-    showOutcome(*this, outcomeText(kOutcomes, result.outcome), romNamed(result.outcome));
+    showOutcome(*this, outcomeText(kOutcomes, result.outcome), context().text(romNamed(result.outcome)));
 }
 
 // The engine fills the report in memory; the view takes the new lines as often
@@ -177,43 +189,58 @@ void ComparePage::BTNACTIONCOMPClick()
 compare::CompareResult ComparePage::compareIntoView(ToolRun& run, const std::filesystem::path& rom1,
                                                     const std::filesystem::path& rom2)
 {
-    const compare::ReportFormat format = chooseFormat();
+    const compare::ReportFormat format = formatOfControls();
     const ProgressFn gauge = run.progress(context().gauge1);
-    bool replaced = false;
+    const std::uint64_t shownRevision = report_.revision;
+    // Once the engine's checks have passed, the run takes the view and the CSV
+    // settings; a refused run leaves both as they were.
+    bool started = false;
+    const auto start = [&] {
+        if (started)
+            return;
+        started = true;
+        applyFormat(format);
+        Memocomp_->reportReplaced();
+        reportRom1_ = rom1;
+        reportRom2_ = rom2;
+    };
+    // However the run ends (done, stopped, or the error box), the view and Save
+    // show the report as it is.
+    const AtScopeExit syncView([&] {
+        if (report_.revision == shownRevision)
+            return;
+        start();
+        Memocomp_->reportChanged();
+    });
     QElapsedTimer sinceShown;
     const auto progress = [&](std::uint64_t done, std::uint64_t total) {
-        if (!replaced) {
-            Memocomp_->reportReplaced();
-            replaced = true;
-        }
+        start();
         if (!sinceShown.isValid() || sinceShown.elapsed() >= ToolRun::kPumpIntervalMs) {
             Memocomp_->reportChanged();
             sinceShown.start();
         }
         return gauge(done, total);
     };
-    const compare::CompareResult result = compare::compareRoms(rom1, rom2, report_, reportTexts(), format, progress);
-    if (result.outcome == CompareOutcome::Done || result.outcome == CompareOutcome::Stopped) {
-        reportRom1_ = rom1;
-        reportRom2_ = rom2;
-        if (!replaced)
-            Memocomp_->reportReplaced();
-        Memocomp_->reportChanged();
-    }
-    return result;
+    return compare::compareRoms(rom1, rom2, report_, reportTexts(), format, progress);
 }
 
-// The mode and separator of the next run; an empty separator field reads ";"
-// and shows it.
-compare::ReportFormat ComparePage::chooseFormat()
+// The mode and separator of the next run, as the controls give them; an empty
+// separator reads ";".
+compare::ReportFormat ComparePage::formatOfControls() const
 {
     compare::ReportFormat format;
     format.csv = CBcsv_->isChecked();
+    format.separator = format.csv && EDTcsv_->text().isEmpty() ? std::string(";") : toStd(EDTcsv_->text());
+    return format;
+}
+
+// A run that started shows the separator it uses and saves under its mode's
+// extension.
+void ComparePage::applyFormat(const compare::ReportFormat& format)
+{
     if (format.csv && EDTcsv_->text().isEmpty())
         EDTcsv_->setText(QStringLiteral(";"));
-    format.separator = toStd(EDTcsv_->text());
     Savecomp_->setDefaultExt(format.csv ? QStringLiteral("csv") : QStringLiteral("txt"));
-    return format;
 }
 
 compare::ReportTexts ComparePage::reportTexts() const
@@ -261,18 +288,6 @@ bool ComparePage::isCompared(const QString& target) const
         if (!rom.empty() && io::sameFile(path, rom))
             return true;
     return false;
-}
-
-void ComparePage::BTNOPENCOMP1Click()
-{
-    if (openExistingFile(context(), *Opencomp1_, rom1_->edit(), context().rt("MS44")))
-        rom1_->edit()->setFocus();
-}
-
-void ComparePage::BTNOPENCOMP2Click()
-{
-    if (openExistingFile(context(), *Opencomp2_, rom2_->edit(), context().rt("MS44")))
-        rom2_->edit()->setFocus();
 }
 
 void ComparePage::CBcsvClick()

@@ -3,6 +3,7 @@
 // differing byte, as aligned text or CSV, shown in a view that draws only the
 // lines on screen and saved as the report file.
 
+#include "pagekit/fields.h"
 #include "pagekit/toolpage.h"
 #include "romtools/core/compare.h"
 
@@ -15,7 +16,6 @@ class QPushButton;
 namespace orv {
 
 class FileDialog;
-class PathField;
 class ReportView;
 class ToolRun;
 
@@ -27,8 +27,8 @@ public:
     void BTNACTIONCOMPClick();
     void btnstopcompClick();
     void btnsavecompClick();
-    void BTNOPENCOMP1Click();
-    void BTNOPENCOMP2Click();
+    void BTNOPENCOMP1Click() { rom1_->browse(); }
+    void BTNOPENCOMP2Click() { rom2_->browse(); }
     void CBcsvClick();
     void languageLoaded() override;
 
@@ -44,17 +44,14 @@ private:
     void connectUi();
     compare::CompareResult compareIntoView(ToolRun& run, const std::filesystem::path& rom1,
                                            const std::filesystem::path& rom2);
-    compare::ReportFormat chooseFormat();
+    compare::ReportFormat formatOfControls() const;
+    void applyFormat(const compare::ReportFormat& format);
     compare::ReportTexts reportTexts() const;
     void setIdle();
     bool isCompared(const QString& target) const;
 
     PathField* rom1_;
     PathField* rom2_;
-    QPushButton* BTNOPENCOMP1_;
-    QPushButton* BTNOPENCOMP2_;
-    FileDialog* Opencomp1_;
-    FileDialog* Opencomp2_;
     QPushButton* BTNACTIONCOMP_;
     QPushButton* btnstopcomp_;
     QPushButton* btnsavecomp_;

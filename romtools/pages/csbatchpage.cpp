@@ -1,6 +1,7 @@
 #include "romtools/pages/csbatchpage.h"
 
 #include "pagekit/outcomes.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "platform/core/fileio.h"
 #include "platform/core/helpers.h"
@@ -55,12 +56,7 @@ CsBatchPage::CsBatchPage(QWidget* tab, PageContext& context) : ToolPage(tab, con
     GaugeCS_ = frame_->gauge();
     CBTAMCS_ = new QCheckBox(tab);
     CBTAMCS_->setObjectName(QStringLiteral("CBTAMCS"));
-    BTNACTIONCS_ = new QPushButton(tab);
-    BTNACTIONCS_->setObjectName(QStringLiteral("BTNACTIONCS"));
-    QFont bold = BTNACTIONCS_->font();
-    bold.setBold(true);
-    BTNACTIONCS_->setFont(bold);
-    BTNACTIONCS_->setMinimumHeight(36);
+    BTNACTIONCS_ = actionButton(tab, "BTNACTIONCS");
     IMGMEGA_ = new QLabel(tab);
     IMGMEGA_->setObjectName(QStringLiteral("IMGMEGA"));
     IMGMEGA_->setPixmap(cartridgePicture(QSize(150, 130)));
@@ -106,12 +102,11 @@ void CsBatchPage::BTNACTIONCSClick()
     if (frame_->list()->count() == 0)
         context().message("MS19");
     const bool setRomEnd = CBTAMCS_->isChecked();
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
-        fixOne(run, path, setRomEnd, unread);
-    });
+    runOverList(run, *frame_,
+                [&](const QString& path, const io::FileIdentitySet& unread) { fixOne(run, path, setRomEnd, unread); });
 }
 
-void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const QStringList& unread)
+void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, const io::FileIdentitySet& unread)
 {
     if (run.stopRequested())
         return;
@@ -123,14 +118,14 @@ void CsBatchPage::fixOne(ToolRun& run, const QString& path, bool setRomEnd, cons
     }
     const md::RomType type = md::romTypeOfTag(md::ReadHeaderTag(source));
     if (const auto& outcome = outcomeText(kTagOutcomes, type); outcome.key)
-        frame_->errorLine(run, context().rt(outcome.key), path);
+        frame_->errorLine(run, context().text(outcome.key), path);
     if (type == md::RomType::Inverted)
         return;
 
-    const QString tagText = context().rt("FL06");
+    const QString tagText = fileNameTag(context().rt("FL06"));
     const QString target = fromStd(TaggedOutputName(toStd(path), toStd(tagText)));
     // The items still to come must find their sources as they were.
-    if (isListedSource(unread, target)) {
+    if (unread.wouldReplace(toPath(target))) {
         frame_->errorLine(run, context().rt("MS45"), path);
         return;
     }

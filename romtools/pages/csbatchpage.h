@@ -13,6 +13,9 @@ class QWidget;
 
 namespace orv {
 
+namespace io {
+class FileIdentitySet;
+}
 class FileListFrame;
 class Gauge;
 class ToolRun;
@@ -27,7 +30,7 @@ public:
     FileListFrame* frame() const { return frame_; }
 
 private:
-    void fixOne(ToolRun& run, const QString& path, bool setRomEnd, const QStringList& unread);
+    void fixOne(ToolRun& run, const QString& path, bool setRomEnd, const io::FileIdentitySet& unread);
 
     FileListFrame* frame_;
     QCheckBox* CBTAMCS_;

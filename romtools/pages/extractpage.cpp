@@ -58,10 +58,10 @@ ExtractPage::ExtractPage(QWidget* tab, PageContext& context) : ToolPage(tab, con
 
 void ExtractPage::buildLayout()
 {
-    layOutListTab(context(), *frame_,
-                  {controlRow({namedLabel(tab(), "LBINIBYTE"), EDTINISEG_, namedLabel(tab(), "LBTAMPART2"),
-                               size_->edit(), size_->unit()}),
-                   BTNACTIONDIVSEG_});
+    layOutListTab(*frame_, {controlRow({namedLabel(tab(), "LBINIBYTE"), EDTINISEG_, namedLabel(tab(), "LBTAMPART2"),
+                                        size_->edit(), size_->unit()}),
+                            BTNACTIONDIVSEG_});
+    clearDropMarksOver(context(), tab(), {"BTNACTIONDIVSEG", "LBTAMPART2", "LBINIBYTE", "EDTTAMSEG", "EDTINISEG"});
 }
 
 bool ExtractPage::fieldsPass()
@@ -103,18 +103,17 @@ void ExtractPage::BTNACTIONDIVSEGClick()
         return refuseTooLarge(context(), size_->edit(), size_->unit());
     // Read once for the run: the field may change while it lets messages through.
     const rom::SizeField start = rom::readSizeField(toStd(EDTINISEG_->text()), 0, rom::ZeroSize::Allow);
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+    runOverList(run, *frame_, [&](const QString& path, const io::FileIdentitySet& unread) {
         extractOne(run, path, unread, static_cast<std::uint64_t>(start.bytes), static_cast<std::uint64_t>(part.bytes));
     });
 }
 
-void ExtractPage::extractOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint64_t start,
+void ExtractPage::extractOne(ToolRun& run, const QString& path, const io::FileIdentitySet& unread, std::uint64_t start,
                              std::uint64_t partSize)
 {
     const QString tag = fileNameTag(context().rt("FL02"));
-    if (!mayWriteTaggedCopy(run, *frame_, unread, path, tag))
-        return;
-    const rom::ExtractResult result = rom::extractPart(toPath(path), start, partSize, toStd(tag), run.progress());
+    const rom::ExtractResult result =
+        rom::extractPart(toPath(path), start, partSize, toStd(tag), run.progress(), sparing(unread));
     const auto& row = outcomeText(kExtractOutcomes, result.outcome);
     logTaggedLine(run, *frame_, row.tone, row.key, path, tag);
 }

@@ -12,6 +12,9 @@ class QPushButton;
 
 namespace orv {
 
+namespace io {
+class FileIdentitySet;
+}
 class FileListFrame;
 class SizeInput;
 class ToolRun;
@@ -29,7 +32,7 @@ private:
     void buildLayout();
     // The field checks in their order; false when one refused the run.
     bool fieldsPass();
-    void extractOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint64_t start,
+    void extractOne(ToolRun& run, const QString& path, const io::FileIdentitySet& unread, std::uint64_t start,
                     std::uint64_t partSize);
 
     FileListFrame* frame_;

@@ -1,6 +1,7 @@
 #include "romtools/pages/filelistframe.h"
 
 #include "pagekit/pagecontext.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "platform/core/helpers.h"
 #include "platform/filedialog.h"
@@ -21,12 +22,6 @@ constexpr unsigned int kOwnGaugeColor = 0xF0CAA6; // sky blue
 QString name(const char* n)
 {
     return QString::fromLatin1(n);
-}
-
-template <typename T> T* named(T* w, const char* n)
-{
-    w->setObjectName(name(n));
-    return w;
 }
 
 } // namespace

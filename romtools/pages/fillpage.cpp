@@ -64,11 +64,12 @@ FillPage::FillPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 
 void FillPage::buildLayout()
 {
-    layOutListTab(context(), *frame_,
+    layOutListTab(*frame_,
                   {controlRow({namedLabel(tab(), "LBTAMFINROM"), size_->edit(), size_->unit(),
                                namedLabel(tab(), "LBPREENCHER"), CBhex1_, CBhex2_}),
                    BTNACTIONFILL_},
                   {MemoFILL_, frame_->gauge()});
+    clearDropMarksOver(context(), tab(), {"MemoFILL", "BTNACTIONFILL", "EDTtamromfill"});
 }
 
 void FillPage::languageLoaded()
@@ -97,21 +98,19 @@ void FillPage::BTNACTIONFILLClick()
     if (target.check != rom::SizeCheck::Ok)
         return refuseTooLarge(context(), size_->edit(), size_->unit());
     const std::uint8_t fillByte = byteOfDigitLists(CBhex1_, CBhex2_);
-    runOverList(run, *frame_, [&](const QString& path, const QStringList& unread) {
+    runOverList(run, *frame_, [&](const QString& path, const io::FileIdentitySet& unread) {
         frame_->gauge()->setProgress(0);
         fillOne(run, path, unread, static_cast<std::uint64_t>(target.bytes), fillByte);
         frame_->gauge()->setProgress(0);
     });
 }
 
-void FillPage::fillOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint64_t target,
+void FillPage::fillOne(ToolRun& run, const QString& path, const io::FileIdentitySet& unread, std::uint64_t target,
                        std::uint8_t fillByte)
 {
     const QString tag = fileNameTag(context().rt("FL05"));
-    if (!mayWriteTaggedCopy(run, *frame_, unread, path, tag))
-        return;
     const rom::FillResult result =
-        rom::fillFile(toPath(path), target, fillByte, toStd(tag), run.progress(frame_->gauge()));
+        rom::fillFile(toPath(path), target, fillByte, toStd(tag), run.progress(frame_->gauge()), sparing(unread));
     const auto& row = outcomeText(kFillOutcomes, result.outcome);
     logTaggedLine(run, *frame_, row.tone, row.key, path, tag);
 }

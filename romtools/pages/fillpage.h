@@ -13,6 +13,9 @@ class QPushButton;
 
 namespace orv {
 
+namespace io {
+class FileIdentitySet;
+}
 class FileListFrame;
 class SizeInput;
 class ToolRun;
@@ -28,7 +31,7 @@ public:
 
 private:
     void buildLayout();
-    void fillOne(ToolRun& run, const QString& path, const QStringList& unread, std::uint64_t target,
+    void fillOne(ToolRun& run, const QString& path, const io::FileIdentitySet& unread, std::uint64_t target,
                  std::uint8_t fillByte);
 
     FileListFrame* frame_;

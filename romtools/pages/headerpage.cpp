@@ -83,16 +83,12 @@ HeaderPage::HeaderPage(QWidget* tab, PageContext& context) : ToolPage(tab, conte
     BTNSAVEINFO_ = boldButton(tab, "BTNSAVEINFO");
     BTNSAVEINFO_->setEnabled(false);
     OpenInfo_ = new FileDialog(QStringLiteral("OpenInfo"), tab);
-    LabRomInfo_ = new QLabel(QStringLiteral("..."), tab);
-    LabRomInfo_->setObjectName(QStringLiteral("LabRomInfo"));
-    QFont bold = LabRomInfo_->font();
-    bold.setBold(true);
-    LabRomInfo_->setFont(bold);
-    PNinfo_ = new QLabel(tab);
-    PNinfo_->setObjectName(QStringLiteral("PNinfo"));
+    LabRomInfo_ = named(new QLabel(QStringLiteral("..."), tab), "LabRomInfo");
+    setBold(LabRomInfo_);
+    PNinfo_ = named(new QLabel(tab), "PNinfo");
     PNinfo_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PNinfo_->setAlignment(Qt::AlignCenter);
-    PNinfo_->setFont(bold);
+    setBold(PNinfo_);
     PNinfo_->setStyleSheet(QStringLiteral("color: #FF0000"));
     IMGMEGA2_ = new QLabel(tab);
     IMGMEGA2_->setObjectName(QStringLiteral("IMGMEGA2"));
@@ -185,13 +181,15 @@ void HeaderPage::showRomEnd(const md::HeaderView& view)
 
 void HeaderPage::BTNOPENINFOClick()
 {
-    const QString path = OpenInfo_->openFile();
+    // A save letting messages through writes the image and fields it began
+    // with; another image opened meanwhile would be paired with the wrong ones.
+    if (context().runLock && context().runLock->held())
+        return;
+    const QString path = chooseExistingFile(context(), *OpenInfo_, context().rt("MS44"));
     if (path.isEmpty())
         return;
-    if (!io::fileExists(toPath(path)))
-        return context().ui->message(context().rt("MS44"));
     const md::HeaderView view = md::readHeaderView(toPath(path));
-    LabRomInfo_->setText(QStringLiteral("ROM: ") + path);
+    LabRomInfo_->setText(context().text("RomLabel") + QLatin1Char(' ') + path);
     HeaderFilePath_ = path;
     BTNSAVEINFO_->setEnabled(true);
     showFields(view.fields);
@@ -208,32 +206,36 @@ void HeaderPage::BTNSAVEINFOClick()
     ToolRun run(context());
     if (!run.active())
         return;
+    // Taken once: typing while the save lets messages through stays in the
+    // edits for the next save and does not reach this one.
+    const QString source = HeaderFilePath_;
     md::HeaderFieldTexts fields = fieldTexts();
-    const std::string tag = toStd(fileNameTag(context().rt("FL07")));
-    md::HeaderSaveResult result;
-    try {
-        result = md::saveEditedHeader(toPath(HeaderFilePath_), fields, tag, run.progress());
-    } catch (...) {
-        // The fields were filled up before a bad digit pair ended the save.
-        showFields(fields);
-        throw;
+    if (!io::fileExists(toPath(source)))
+        return context().ui->message(context().text("MS44") + QLatin1Char('\r') + source);
+    if (const auto bad = md::firstNonHexNumberField(fields)) {
+        context().ui->message(context().text("MS30"));
+        edits_[*bad]->setFocus();
+        return;
     }
+    // The edits show the filled fields before anything is written, also when
+    // a bad digit pair or a file error then ends the save.
+    md::padHeaderFields(fields);
+    showFields(fields);
+    const std::string tag = toStd(fileNameTag(context().rt("FL07")));
+    const md::HeaderSaveResult result = md::saveEditedHeader(toPath(source), fields, tag, run.progress());
     const auto& row = outcomeText(kSaveOutcomes, result.outcome);
     switch (result.outcome) {
     case md::HeaderSaveOutcome::Saved:
-        showFields(fields);
-        context().ui->message(context().rt(row.key) + QLatin1Char('\r') + fromPath(result.outputPath));
+        context().ui->message(context().text(row.key) + QLatin1Char('\r') + fromPath(result.outputPath));
         break;
     case md::HeaderSaveOutcome::SourceMissing:
-        context().ui->message(context().rt(row.key) + QLatin1Char('\r') + HeaderFilePath_);
+        context().ui->message(context().text(row.key) + QLatin1Char('\r') + source);
         break;
     case md::HeaderSaveOutcome::NotHex:
-        context().ui->message(context().rt(row.key));
+        context().ui->message(context().text(row.key));
         edits_[result.badField]->setFocus();
         break;
-    case md::HeaderSaveOutcome::OutputIsSource:
-        context().ui->message(context().rt(row.key));
-        break;
+    case md::HeaderSaveOutcome::OutputIsSource: context().ui->message(context().text(row.key)); break;
     case md::HeaderSaveOutcome::Stopped: break;
     }
 }

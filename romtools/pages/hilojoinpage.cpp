@@ -1,12 +1,12 @@
 #include "romtools/pages/hilojoinpage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
-#include "platform/filedialog.h"
 #include "platform/gauge.h"
 #include "platform/text.h"
+#include "platform/userinterface.h"
 #include "romtools/core/split.h"
-#include "romtools/pages/pageoutcome.h"
 #include "romtools/pages/splitpictures.h"
 
 #include <QGridLayout>
@@ -30,17 +30,18 @@ constexpr std::array kOutcomes{
     OutcomeText<HiLoJoinOutcome>{HiLoJoinOutcome::Stopped, nullptr},
 };
 
-const QString kHiRom = QStringLiteral(" (HI-ROM)");
-const QString kLoRom = QStringLiteral(" (LO-ROM)");
+constexpr const char* kHiRom = "HiRomNamed";
+constexpr const char* kLoRom = "LoRomNamed";
 
-QString imageNamed(HiLoJoinOutcome outcome)
+// The text key of the image a message is about.
+const char* imageNamed(HiLoJoinOutcome outcome)
 {
     switch (outcome) {
     case HiLoJoinOutcome::HiMissing:
     case HiLoJoinOutcome::HiEmpty: return kHiRom;
     case HiLoJoinOutcome::LoMissing:
     case HiLoJoinOutcome::LoEmpty: return kLoRom;
-    default: return {};
+    default: return nullptr;
     }
 }
 
@@ -48,27 +49,25 @@ QString imageNamed(HiLoJoinOutcome outcome)
 
 HiLoJoinPage::HiLoJoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 {
-    hi_ = new PathField(tab, context, {.edit = "EDThi"});
-    lo_ = new PathField(tab, context, {.edit = "EDTlo"});
-    const OpenButton openHi = makeOpenButton(tab, "BTNOPENHI", "OpenDivHI");
-    const OpenButton openLo = makeOpenButton(tab, "BTNOPENLO", "OpenDivLO");
-    BTNOPENHI_ = openHi.button;
-    OpenDivHI_ = openHi.dialog;
-    BTNOPENLO_ = openLo.button;
-    OpenDivLO_ = openLo.dialog;
+    // The open buttons name the image in their missing message.
+    hi_ = new PathField(
+        tab, context,
+        {.edit = "EDThi", .button = "BTNOPENHI", .dialog = "OpenDivHI", .checkChosen = true, .missingSuffix = kHiRom});
+    lo_ = new PathField(
+        tab, context,
+        {.edit = "EDTlo", .button = "BTNOPENLO", .dialog = "OpenDivLO", .checkChosen = true, .missingSuffix = kLoRom});
     BTNACTIONHILO_ = new QPushButton(tab);
     BTNACTIONHILO_->setObjectName(QStringLiteral("BTNACTIONHILO"));
     QLabel* heading = headingLabel(tab, "EVENODD0");
-    auto* example = new QLabel(tab);
-    example->setObjectName(QStringLiteral("LBEX4"));
+    QLabel* example = namedLabel(tab, "LBEX4");
 
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(new QLabel(QStringLiteral("HI-ROM:"), tab), 0, 0);
+    grid->addWidget(new QLabel(context.text("HiRomLabel"), tab), 0, 0);
     grid->addWidget(hi_->edit(), 0, 1);
-    grid->addWidget(BTNOPENHI_, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("LO-ROM:"), tab), 1, 0);
+    grid->addWidget(hi_->button(), 0, 2);
+    grid->addWidget(new QLabel(context.text("LoRomLabel"), tab), 1, 0);
     grid->addWidget(lo_->edit(), 1, 1);
-    grid->addWidget(BTNOPENLO_, 1, 2);
+    grid->addWidget(lo_->button(), 1, 2);
     grid->addWidget(BTNACTIONHILO_, 2, 0, 1, 3);
     grid->addWidget(heading, 3, 0, 1, 3);
     grid->addWidget(example, 4, 0, 1, 3);
@@ -76,30 +75,13 @@ HiLoJoinPage::HiLoJoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, c
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
 
-    onClick(BTNOPENHI_, [this] { BTNOPENHIClick(); });
-    onClick(BTNOPENLO_, [this] { BTNOPENLOClick(); });
     onClick(BTNACTIONHILO_, [this] { BTNACTIONHILOClick(); });
 }
 
 void HiLoJoinPage::languageLoaded()
 {
-    OpenDivHI_->setFilter(context().mdRomFilter);
-    OpenDivLO_->setFilter(context().mdRomFilter);
-}
-
-void HiLoJoinPage::BTNOPENHIClick()
-{
-    openInto(hi_, OpenDivHI_, kHiRom);
-}
-
-void HiLoJoinPage::BTNOPENLOClick()
-{
-    openInto(lo_, OpenDivLO_, kLoRom);
-}
-
-void HiLoJoinPage::openInto(PathField* field, FileDialog* dialog, const QString& which)
-{
-    openExistingFile(context(), *dialog, field->edit(), context().rt("MS44") + which);
+    hi_->languageLoaded();
+    lo_->languageLoaded();
 }
 
 void HiLoJoinPage::BTNACTIONHILOClick()
@@ -112,7 +94,7 @@ void HiLoJoinPage::BTNACTIONHILOClick()
         rom::joinHiLo(toPath(hi_->path()), toPath(lo_->path()), toStd(context().rt("FL08")),
                       run.progress(gauge, ToolRun::Pumping::Never));
     if (result.outcome != HiLoJoinOutcome::Done)
-        return showOutcome(*this, outcomeText(kOutcomes, result.outcome), imageNamed(result.outcome));
+        return showOutcome(*this, outcomeText(kOutcomes, result.outcome), context().text(imageNamed(result.outcome)));
     gauge->setProgress(gauge->maxValue());
     context().userInterface().message(context().rt("MS49") + QChar(13) + fromPath(result.outputPath));
 }

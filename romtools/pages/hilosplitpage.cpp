@@ -1,12 +1,12 @@
 #include "romtools/pages/hilosplitpage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
-#include "platform/filedialog.h"
 #include "platform/gauge.h"
 #include "platform/text.h"
+#include "platform/userinterface.h"
 #include "romtools/core/split.h"
-#include "romtools/pages/pageoutcome.h"
 #include "romtools/pages/splitpictures.h"
 
 #include <QGridLayout>
@@ -31,17 +31,13 @@ constexpr std::array kOutcomes{
 
 HiLoSplitPage::HiLoSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 {
-    auto* label = new QLabel(tab);
-    label->setObjectName(QStringLiteral("LBARQDIV2"));
-    file_ = new PathField(tab, context, {.edit = "EDTdivhilo"});
-    const OpenButton open = makeOpenButton(tab, "BTNOPENHILO", "OpenDivhilo");
-    BTNOPENHILO_ = open.button;
-    OpenDivhilo_ = open.dialog;
+    QLabel* label = namedLabel(tab, "LBARQDIV2");
+    file_ = new PathField(
+        tab, context, {.edit = "EDTdivhilo", .button = "BTNOPENHILO", .dialog = "OpenDivhilo", .checkChosen = true});
     BTNACTIONDIVHILO_ = new QPushButton(tab);
     BTNACTIONDIVHILO_->setObjectName(QStringLiteral("BTNACTIONDIVHILO"));
     QLabel* heading = headingLabel(tab, "EVENODD1");
-    auto* example = new QLabel(tab);
-    example->setObjectName(QStringLiteral("LBEX3"));
+    QLabel* example = namedLabel(tab, "LBEX3");
     auto* note = new QPlainTextEdit(tab);
     note->setObjectName(QStringLiteral("MemoHILO"));
     note->setReadOnly(true);
@@ -51,7 +47,7 @@ HiLoSplitPage::HiLoSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab,
     auto* grid = new QGridLayout(tab);
     grid->addWidget(label, 0, 0, 1, 2);
     grid->addWidget(file_->edit(), 1, 0);
-    grid->addWidget(BTNOPENHILO_, 1, 1);
+    grid->addWidget(file_->button(), 1, 1);
     grid->addWidget(BTNACTIONDIVHILO_, 2, 0, 1, 2);
     grid->addWidget(heading, 3, 0, 1, 2);
     grid->addWidget(example, 4, 0, 1, 2);
@@ -60,18 +56,12 @@ HiLoSplitPage::HiLoSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab,
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(5, 1);
 
-    onClick(BTNOPENHILO_, [this] { BTNOPENHILOClick(); });
     onClick(BTNACTIONDIVHILO_, [this] { BTNACTIONDIVHILOClick(); });
 }
 
 void HiLoSplitPage::languageLoaded()
 {
-    OpenDivhilo_->setFilter(context().mdRomFilter);
-}
-
-void HiLoSplitPage::BTNOPENHILOClick()
-{
-    openExistingFile(context(), *OpenDivhilo_, file_->edit(), context().rt("MS44"));
+    file_->languageLoaded();
 }
 
 void HiLoSplitPage::BTNACTIONDIVHILOClick()

@@ -1,9 +1,11 @@
 #include "romtools/pages/joinpage.h"
 
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "platform/appdir.h"
 #include "platform/core/fileio.h"
 #include "platform/core/helpers.h"
+#include "platform/gauge.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
 #include "romtools/core/join.h"
@@ -47,13 +49,6 @@ rom::JoinStart startOutcomeOf(rom::JoinOutcome outcome)
     }
 }
 
-QLineEdit* namedEdit(QWidget* tab, const char* name)
-{
-    auto* edit = new QLineEdit(tab);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 } // namespace
 
 JoinPage::JoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
@@ -69,13 +64,13 @@ JoinPage::JoinPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
                                              .popup = "PopJOIN",
                                              .expandItem = "Expandir3",
                                              .dropTarget = DropRouter::JoinList});
-    EDTsaidajoin_ = namedEdit(tab, "EDTsaidajoin");
+    EDTsaidajoin_ = named(new QLineEdit(tab), "EDTsaidajoin");
     BTNOPENJOIN_ = new QPushButton(tab);
     BTNOPENJOIN_->setObjectName(QStringLiteral("BTNOPENJOIN"));
     BTNOPENJOIN_->setIcon(tab->style()->standardIcon(QStyle::SP_DirOpenIcon));
     BTNPATHJOIN_ = new QPushButton(tab);
     BTNPATHJOIN_->setObjectName(QStringLiteral("BTNPATHJOIN"));
-    Arquivojoinsaida_ = namedEdit(tab, "Arquivojoinsaida");
+    Arquivojoinsaida_ = named(new QLineEdit(tab), "Arquivojoinsaida");
     CBsobrescrever_ = new QCheckBox(tab);
     CBsobrescrever_->setObjectName(QStringLiteral("CBsobrescrever"));
     BTNACTIONJOIN_ = actionButton(tab, "BTNACTIONJOIN");
@@ -90,9 +85,11 @@ void JoinPage::buildLayout()
 {
     QHBoxLayout* folderRow = controlRow({EDTsaidajoin_, BTNOPENJOIN_});
     folderRow->setStretch(0, 1);
-    layOutListTab(context(), *frame_,
-                  {namedLabel(tab(), "LBDIROUT"), folderRow, BTNPATHJOIN_, namedLabel(tab(), "LBFILEOUT"),
-                   Arquivojoinsaida_, CBsobrescrever_, BTNACTIONJOIN_});
+    layOutListTab(*frame_, {namedLabel(tab(), "LBDIROUT"), folderRow, BTNPATHJOIN_, namedLabel(tab(), "LBFILEOUT"),
+                            Arquivojoinsaida_, CBsobrescrever_, BTNACTIONJOIN_});
+    clearDropMarksOver(context(), tab(),
+                       {"LBDIROUT", "BTNOPENJOIN", "BTNACTIONJOIN", "LBFILEOUT", "BTNPATHJOIN", "EDTsaidajoin",
+                        "Arquivojoinsaida", "CBsobrescrever"});
 }
 
 QString JoinPage::defaultFolder() const
@@ -175,7 +172,14 @@ void JoinPage::showWarnings(const QStringList& items)
 void JoinPage::join(ToolRun& run, const QStringList& items, const QString& output, bool overwrite)
 {
     PageContext& c = context();
-    const rom::JoinResult result = rom::joinFiles(pathsOf(items), toPath(output), overwrite, run.progress(c.gauge1));
+    // Gauge1 counts files; the bytes only let messages through.
+    if (c.gauge1)
+        c.gauge1->setMaxValue(items.size());
+    const auto itemDone = [&c](std::size_t index, rom::JoinItemOutcome) {
+        if (c.gauge1)
+            c.gauge1->setProgress(static_cast<qint64>(index) + 1);
+    };
+    const rom::JoinResult result = rom::joinFiles(pathsOf(items), toPath(output), overwrite, run.progress(), itemDone);
     if (result.outcome == rom::JoinOutcome::Stopped)
         return;
     if (result.outcome != rom::JoinOutcome::Done && result.outcome != rom::JoinOutcome::NothingJoined) {

@@ -8,7 +8,6 @@
 #include "platform/userinterface.h"
 #include "romtools/pages/filelistframe.h"
 #include "shell/droprouter.h"
-#include "shell/focuscolors.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,61 +16,37 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <vector>
-
 namespace orv {
 
-QString fileNameTag(const QString& tag)
-{
-    QString safe = tag;
-    safe.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return safe;
-}
-
-bool isListedSource(const QStringList& sources, const QString& output)
-{
-    const std::filesystem::path out = toPath(output);
-    if (!io::fileExists(out))
-        return false;
-    std::vector<std::filesystem::path> listed;
-    for (const QString& source : sources)
-        if (io::fileExists(toPath(source)))
-            listed.push_back(toPath(source));
-    return io::outputIsOneOf(out, listed);
-}
-
 void runOverList(ToolRun& run, FileListFrame& frame,
-                 const std::function<void(const QString& path, const QStringList& list)>& one)
+                 const std::function<void(const QString& path, const io::FileIdentitySet& unread)>& one)
 {
     frame.list()->setCurrentRow(0);
     // Edits of the list while the run lets messages through do not reach it.
     const QStringList paths = frame.paths();
-    qsizetype next = 0;
-    frame.forEachPath(run, paths, [&](const QString& path) { one(path, paths.mid(next++)); });
+    io::FileIdentitySet unread;
+    for (const QString& path : paths)
+        unread.add(toPath(path));
+    std::size_t next = 0;
+    frame.forEachPath(run, paths, [&](const QString& path) {
+        one(path, unread);
+        unread.removeAdded(next++);
+    });
     frame.showEndOfRunMessages(run, !paths.isEmpty());
 }
 
-bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& unread, const QString& source,
-                        const QString& tag)
+rom::OutputCheck sparing(const io::FileIdentitySet& unread)
 {
-    if (!io::fileExists(toPath(source))) {
-        frame.errorLine(run, run.context().rt("MS46"), source);
-        return false;
-    }
     // The copy replaces its target: a listed file there would be lost before
     // the run reads it.
-    if (isListedSource(unread, fromStd(TaggedOutputName(toStd(source), toStd(tag))))) {
-        frame.errorLine(run, run.context().rt("MS45"), source);
-        return false;
-    }
-    return true;
+    return [&unread](const std::filesystem::path& output) { return !unread.wouldReplace(output); };
 }
 
 void logTaggedLine(ToolRun& run, FileListFrame& frame, LogTone tone, const char* key, const QString& path,
                    const QString& tag)
 {
     switch (tone) {
-    case LogTone::Error: frame.errorLine(run, run.context().rt(key), path); break;
+    case LogTone::Error: frame.errorLine(run, run.context().text(key), path); break;
     case LogTone::Ok:
         run.markWrote();
         frame.taggedSuccessLine(path, tag);
@@ -91,13 +66,12 @@ void refuseField(PageContext& context, QLineEdit* field, const char* key, bool c
 
 void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* unit)
 {
-    context.userInterface().errorBox(QStringLiteral("'%1 %2' is too large: a size must stay below 2048 MB.")
-                                         .arg(field->text(), unit ? unit->currentText() : QStringLiteral("B")));
+    context.userInterface().errorBox(
+        context.text("SizeTooLarge").arg(field->text(), unit ? unit->currentText() : QStringLiteral("B")));
     field->setFocus();
 }
 
-void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_list<QObject*> rows,
-                   std::initializer_list<QWidget*> foot)
+void layOutListTab(FileListFrame& frame, std::initializer_list<QObject*> rows, std::initializer_list<QWidget*> foot)
 {
     QWidget* tab = frame.list()->parentWidget();
     auto* grid = new QGridLayout(tab);
@@ -121,12 +95,19 @@ void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_
         grid->addWidget(w, row++, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(1, 1);
+}
 
-    if (DropRouter* router = context.dropRouter) {
-        router->registerClearer(tab);
-        for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w != frame.list())
-                router->registerClearer(w);
+void clearDropMarksOver(PageContext& context, QWidget* tab, std::initializer_list<const char*> names)
+{
+    DropRouter* router = context.dropRouter;
+    if (!router)
+        return;
+    router->registerClearer(tab);
+    for (const char* name : names) {
+        QWidget* control = tab->findChild<QWidget*>(QString::fromLatin1(name));
+        Q_ASSERT_X(control, "clearDropMarksOver", name);
+        if (control)
+            router->registerClearer(control);
     }
 }
 
@@ -137,19 +118,6 @@ QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls)
         row->addWidget(w);
     row->addStretch();
     return row;
-}
-
-QLabel* namedLabel(QWidget* tab, const char* name)
-{
-    auto* label = new QLabel(tab);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes)
-{
-    for (QWidget* box : boxes)
-        installFocusColors(box, FocusColorSource{&context.focusColor, &context.unfocusedColor});
 }
 
 QComboBox* hexDigitList(QWidget* tab, const char* name)
@@ -169,11 +137,8 @@ std::uint8_t byteOfDigitLists(const QComboBox* high, const QComboBox* low)
 
 QPushButton* actionButton(QWidget* tab, const char* name)
 {
-    auto* button = new QPushButton(tab);
-    button->setObjectName(QString::fromLatin1(name));
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
+    auto* button = named(new QPushButton(tab), name);
+    setBold(button);
     button->setMinimumHeight(36);
     return button;
 }

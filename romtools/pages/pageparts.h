@@ -1,10 +1,13 @@
 #pragma once
-// What the ROM tool pages share: the tag as it goes into a file name; for the
-// list tools that write one tagged copy beside each source, the guard that
-// keeps a copy from replacing a source the run still has to read and the run
-// over the list with its end messages; a few controls they build alike.
+// What the ROM tool pages share beyond the kit: for the list tools that write
+// one tagged copy beside each source, the guard that keeps a copy from
+// replacing a source the run still has to read and the run over the list with
+// its end messages; a few controls they build alike.
 
 #include "pagekit/outcomes.h"
+#include "pagekit/pagehelpers.h"
+#include "platform/core/fileio.h"
+#include "romtools/core/swapfill.h"
 
 #include <QBoxLayout>
 #include <QString>
@@ -26,23 +29,17 @@ class FileListFrame;
 class ToolRun;
 struct PageContext;
 
-// A tag from the language file as it goes into a file or folder name: a "/"
-// would send the output into another folder.
-QString fileNameTag(const QString& tag);
-
-// True when `output` is one of the listed files, however either is spelled.
-bool isListedSource(const QStringList& sources, const QString& output);
-
 // The loop of a list run over the list as it stood when the run started:
 // the first item selected, Gauge1 counting files, `one` per path, then the
-// end messages. `unread` is the item in hand and those after it.
+// end messages. `unread` holds the item in hand and those after it, each
+// looked at once when the run starts.
 void runOverList(ToolRun& run, FileListFrame& frame,
-                 const std::function<void(const QString& path, const QStringList& unread)>& one);
+                 const std::function<void(const QString& path, const io::FileIdentitySet& unread)>& one);
 
-// Checks that `source` exists and that its copy (tagged `tag`) would replace
-// no file of `unread`; logs the error line and returns false otherwise.
-bool mayWriteTaggedCopy(ToolRun& run, FileListFrame& frame, const QStringList& unread, const QString& source,
-                        const QString& tag);
+// For an engine that writes a copy: refuses it when it would replace a listed
+// file that the run has still to read. Asked only once the source has passed
+// the engine's own checks, so those keep their lines.
+rom::OutputCheck sparing(const io::FileIdentitySet& unread);
 
 // Logs an engine's outcome for one source: its error line, or the success
 // line once the copy is saved (messages are let through when due).
@@ -58,18 +55,17 @@ void refuseTooLarge(PageContext& context, QLineEdit* field, const QComboBox* uni
 
 // The list tabs' arrangement: the list with its label and buttons on the
 // left, the tool's own rows (widgets or layouts) under it, the log on the
-// right, `foot` across the bottom. Moving over the tab or any control of it
-// but the list clears the drop marks.
-void layOutListTab(PageContext& context, FileListFrame& frame, std::initializer_list<QObject*> rows,
+// right, `foot` across the bottom.
+void layOutListTab(FileListFrame& frame, std::initializer_list<QObject*> rows,
                    std::initializer_list<QWidget*> foot = {});
+// Moving over the tab, or over one of the named controls of the tab's own
+// (the list frame names its own), clears the drop marks; moving over any
+// other control leaves them. The tab stands for the panels the controls lie on.
+void clearDropMarksOver(PageContext& context, QWidget* tab, std::initializer_list<const char*> names);
 // One row of controls, from the left.
 QHBoxLayout* controlRow(std::initializer_list<QWidget*> controls);
-// A label that the language step captions by its name.
-QLabel* namedLabel(QWidget* tab, const char* name);
 
 // Controls the tabs build alike.
-// Boxes that take the page's focus colours.
-void takeFocusColors(const PageContext& context, std::initializer_list<QWidget*> boxes);
 // A drop-down list of the 16 hex digits, "F" chosen.
 QComboBox* hexDigitList(QWidget* tab, const char* name);
 // The byte of two digit lists, the first one high.

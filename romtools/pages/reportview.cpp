@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -113,6 +115,29 @@ void ReportView::copy() const
 {
     if (hasSelection())
         QApplication::clipboard()->setText(selectedText());
+}
+
+QMenu* ReportView::createContextMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(objectName() + QStringLiteral("Menu"));
+    QAction* copyLines = menu->addAction(tr("&Copy"), this, [this] { copy(); });
+    copyLines->setObjectName(QStringLiteral("copy"));
+    copyLines->setShortcut(QKeySequence::Copy);
+    copyLines->setEnabled(hasSelection());
+    menu->addSeparator();
+    QAction* all = menu->addAction(tr("Select All"), this, [this] { selectAll(); });
+    all->setObjectName(QStringLiteral("selectAll"));
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(lines_ > 0);
+    return menu;
+}
+
+void ReportView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 int ReportView::rowHeight() const

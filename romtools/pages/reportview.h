@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+class QMenu;
+
 namespace orv {
 
 namespace compare {
@@ -34,6 +36,8 @@ public:
     QString selectedText() const;
     void selectAll();
     void copy() const;
+    // The menu of a right click, as a read-only memo has it: Copy and Select All.
+    QMenu* createContextMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +45,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int rowHeight() const;

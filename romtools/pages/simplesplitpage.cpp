@@ -1,11 +1,10 @@
 #include "romtools/pages/simplesplitpage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
-#include "platform/filedialog.h"
 #include "platform/text.h"
 #include "romtools/core/split.h"
-#include "romtools/pages/pageoutcome.h"
 #include "romtools/pages/splitpictures.h"
 
 #include <QComboBox>
@@ -30,21 +29,12 @@ constexpr std::array kOutcomes{
     OutcomeText<EqualPartsOutcome>{EqualPartsOutcome::OutputIsInput, "MS45"},
 };
 
-QLabel* namedLabel(QWidget* tab, const char* name)
-{
-    auto* label = new QLabel(tab);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 } // namespace
 
 SimpleSplitPage::SimpleSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 {
-    file_ = new PathField(tab, context, {.edit = "EDTfilediv1"});
-    const OpenButton open = makeOpenButton(tab, "BTNOPENDIVHILO", "OpenDiv1");
-    BTNOPENDIVHILO_ = open.button;
-    OpenDiv1_ = open.dialog;
+    file_ = new PathField(
+        tab, context, {.edit = "EDTfilediv1", .button = "BTNOPENDIVHILO", .dialog = "OpenDiv1", .checkChosen = true});
     partSize_ = new SizeInput(tab, context, {.edit = "EDTfiletam", .unit = "CBtam", .defaultUnit = 1});
     partSize_->edit()->setText(QStringLiteral("512"));
     BTNACTIONDIV_ = new QPushButton(tab);
@@ -53,7 +43,7 @@ SimpleSplitPage::SimpleSplitPage(QWidget* tab, PageContext& context) : ToolPage(
     auto* grid = new QGridLayout(tab);
     grid->addWidget(namedLabel(tab, "LBARQDIV1"), 0, 0, 1, 3);
     grid->addWidget(file_->edit(), 1, 0, 1, 2);
-    grid->addWidget(BTNOPENDIVHILO_, 1, 2);
+    grid->addWidget(file_->button(), 1, 2);
     grid->addWidget(namedLabel(tab, "LBTAMPART1"), 2, 0, 1, 3);
     partSize_->edit()->setMaximumWidth(120);
     auto* sizeRow = new QHBoxLayout;
@@ -67,18 +57,12 @@ SimpleSplitPage::SimpleSplitPage(QWidget* tab, PageContext& context) : ToolPage(
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(6, 1);
 
-    onClick(BTNOPENDIVHILO_, [this] { BTNOPENDIVHILOClick(); });
     onClick(BTNACTIONDIV_, [this] { BTNACTIONDIVClick(); });
 }
 
 void SimpleSplitPage::languageLoaded()
 {
-    OpenDiv1_->setFilter(context().mdRomFilter);
-}
-
-void SimpleSplitPage::BTNOPENDIVHILOClick()
-{
-    openExistingFile(context(), *OpenDiv1_, file_->edit(), context().rt("MS44"));
+    file_->languageLoaded();
 }
 
 void SimpleSplitPage::BTNACTIONDIVClick()

@@ -2,6 +2,7 @@
 // The simple split tab: one image cut into numbered parts of a size and unit;
 // the last part holds the rest. The source is only read.
 
+#include "pagekit/fields.h"
 #include "pagekit/toolpage.h"
 
 class QLabel;
@@ -10,7 +11,6 @@ class QPushButton;
 namespace orv {
 
 class FileDialog;
-class PathField;
 class SizeInput;
 
 class SimpleSplitPage : public ToolPage {
@@ -19,7 +19,7 @@ public:
     SimpleSplitPage(QWidget* tab, PageContext& context);
 
     void BTNACTIONDIVClick();
-    void BTNOPENDIVHILOClick();
+    void BTNOPENDIVHILOClick() { file_->browse(); }
     void languageLoaded() override;
 
     PathField* file() const { return file_; }
@@ -29,8 +29,6 @@ private:
     void refuseSize(const char* key, bool clear);
 
     PathField* file_;
-    QPushButton* BTNOPENDIVHILO_;
-    FileDialog* OpenDiv1_;
     SizeInput* partSize_;
     QPushButton* BTNACTIONDIV_;
 };

@@ -2,7 +2,7 @@
 // The smart-split tab's side of the console kinds: the check box that ticks
 // each kind, its caption (the layout's, in every language), whether it starts
 // ticked, and the colour the pass gauge takes for it, in the engine's pass
-// order (smartsplit::kKinds), which is not the order of the boxes on the tab.
+// order (smartsplit::SmartSplitKinds), which is not the order of the boxes on the tab.
 
 #include "romtools/core/smartsplit.h"
 
@@ -18,7 +18,7 @@ struct SmartSplitKindControls {
     bool tickedByDefault = false;
 };
 
-inline constexpr std::array<SmartSplitKindControls, smartsplit::kKinds.size()> kSmartSplitKindControls{{
+inline constexpr std::array<SmartSplitKindControls, smartsplit::SmartSplitKinds.size()> kSmartSplitKindControls{{
     {"CBSmartMD", 0x808000, "MEGA DRIVE", true}, // SEGA MEGA DRIVE
     {"CBSmartGEN", 0x000080, "GENESIS", true},   // SEGA GENESIS
     {"CBSmart32X", 0x00FF00, "32X", true},       // SEGA 32X

@@ -1,6 +1,7 @@
 #include "romtools/pages/smartsplitpage.h"
 
 #include "pagekit/fields.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolrun.h"
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
@@ -29,13 +30,6 @@ namespace {
 
 constexpr unsigned int kSkyBlue = 0xF0CAA6;
 constexpr int kRunHeight = 36;
-
-template <typename W> W* named(QWidget* parent, const char* name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 } // namespace
 
@@ -67,47 +61,46 @@ private:
 
 SmartSplitPage::SmartSplitPage(QWidget* tab, PageContext& context) : ToolPage(tab, context)
 {
-    // The open button is the page's: a chosen name that names no file leaves the path as it was.
-    EDTSMART_ = new PathField(tab, context, {.edit = "EDTSMART", .dialog = "OpenROMSmart"});
+    // A chosen name that names no file leaves the path as it was.
+    EDTSMART_ = new PathField(
+        tab, context, {.edit = "EDTSMART", .button = "BTNOPENSMART", .dialog = "OpenROMSmart", .checkChosen = true});
     buildUi(tab);
     connectUi();
 }
 
 void SmartSplitPage::buildUi(QWidget* tab)
 {
-    LBARQDIV3_ = named<QLabel>(tab, "LBARQDIV3");
-    BTNOPENSMART_ = named<QPushButton>(tab, "BTNOPENSMART");
+    LBARQDIV3_ = named(new QLabel(tab), "LBARQDIV3");
+    BTNOPENSMART_ = EDTSMART_->button();
     buildKindBoxes(tab);
-    CBMenuSmart_ = named<QCheckBox>(tab, "CBMenuSmart");
+    CBMenuSmart_ = named(new QCheckBox(tab), "CBMenuSmart");
     CBMenuSmart_->setChecked(true);
     buildNameChoice(tab);
 
     // Stop sits at the right end of the run button's idle area.
     runArea_ = new QWidget(tab);
     runArea_->setFixedSize(kIdleWidth, kRunHeight);
-    BTNACTIONDIVSMART_ = named<QPushButton>(runArea_, "BTNACTIONDIVSMART");
-    QFont bold = BTNACTIONDIVSMART_->font();
-    bold.setBold(true);
-    BTNACTIONDIVSMART_->setFont(bold);
+    BTNACTIONDIVSMART_ = named(new QPushButton(runArea_), "BTNACTIONDIVSMART");
+    setBold(BTNACTIONDIVSMART_);
     BTNACTIONDIVSMART_->setGeometry(0, 0, kIdleWidth, kRunHeight);
-    BTNStopSMART_ = named<QPushButton>(runArea_, "BTNStopSMART");
+    BTNStopSMART_ = named(new QPushButton(runArea_), "BTNStopSMART");
     BTNStopSMART_->setIcon(tab->style()->standardIcon(QStyle::SP_BrowserStop));
     BTNStopSMART_->setGeometry(kIdleWidth - kStopWidth, 0, kStopWidth, kRunHeight);
     BTNStopSMART_->hide();
 
-    LOGSmartRE_ = named<LogPane>(tab, "LOGSmartRE");
+    LOGSmartRE_ = named(new LogPane(tab), "LOGSmartRE");
     LOGSmartRE_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LOGSmartRE_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     attachExpandItem(LOGSmartRE_, QStringLiteral("PopSMART"), QStringLiteral("Expandir6"));
-    GaugeSMART_ = named<Gauge>(tab, "GaugeSMART");
+    GaugeSMART_ = named(new Gauge(tab), "GaugeSMART");
     GaugeSMART_->setBarColor(kSkyBlue);
 
-    auto* LBEX5 = named<QLabel>(tab, "LBEX5");
-    auto* Image5 = named<QLabel>(tab, "Image5");
+    auto* LBEX5 = named(new QLabel(tab), "LBEX5");
+    auto* Image5 = named(new QLabel(tab), "Image5");
     Image5->setPixmap(cartridgePicture(QSize(150, 130)));
-    auto* Label46 = named<QLabel>(tab, "Label46");
-    Label46->setText(QStringLiteral("LOG:"));
-    auto* MEMOSMART = named<QPlainTextEdit>(tab, "MEMOSMART");
+    auto* Label46 = named(new QLabel(tab), "Label46");
+    Label46->setText(context().text("LogLabel"));
+    auto* MEMOSMART = named(new QPlainTextEdit(tab), "MEMOSMART");
     MEMOSMART->setReadOnly(true);
 
     auto* path = new QHBoxLayout;
@@ -136,14 +129,14 @@ void SmartSplitPage::buildUi(QWidget* tab)
 
 void SmartSplitPage::buildKindBoxes(QWidget* tab)
 {
-    GB1_ = named<QGroupBox>(tab, "GB1");
+    GB1_ = named(new QGroupBox(tab), "GB1");
     auto* grid = new QGridLayout(GB1_);
     // On the tab the boxes stand three by three in this order, not in pass order.
     static constexpr const char* kTabOrder[] = {"CBSmartMD",   "CBSmartGEN", "CBSmart32X", "CBSmartSSF", "CBSmartPICO",
                                                 "CBSmartT68K", "CBSmart286", "CBSmartMW",  "CBSmartED"};
     for (std::size_t i = 0; i < kSmartSplitKindControls.size(); ++i) {
         const SmartSplitKindControls& kind = kSmartSplitKindControls[i];
-        kindBoxes_[i] = named<QCheckBox>(GB1_, kind.checkBox);
+        kindBoxes_[i] = named(new QCheckBox(GB1_), kind.checkBox);
         kindBoxes_[i]->setText(QString::fromLatin1(kind.caption));
         kindBoxes_[i]->setChecked(kind.tickedByDefault);
     }
@@ -158,11 +151,11 @@ void SmartSplitPage::buildKindBoxes(QWidget* tab)
 
 void SmartSplitPage::buildNameChoice(QWidget* tab)
 {
-    RB1_ = named<QGroupBox>(tab, "RB1");
+    RB1_ = named(new QGroupBox(tab), "RB1");
     auto* row = new QHBoxLayout(RB1_);
-    RBdom_ = named<QRadioButton>(RB1_, "RBdom");
-    RBover_ = named<QRadioButton>(RB1_, "RBover");
-    RBnone_ = named<QRadioButton>(RB1_, "RBnone");
+    RBdom_ = named(new QRadioButton(RB1_), "RBdom");
+    RBover_ = named(new QRadioButton(RB1_), "RBover");
+    RBnone_ = named(new QRadioButton(RB1_), "RBnone");
     RBdom_->setChecked(true);
     for (QRadioButton* b : {RBdom_, RBover_, RBnone_})
         row->addWidget(b);
@@ -172,7 +165,6 @@ void SmartSplitPage::connectUi()
 {
     onClick(BTNACTIONDIVSMART_, [this] { BTNACTIONDIVSMARTClick(); });
     onClick(BTNStopSMART_, [this] { BTNStopSMARTClick(); });
-    onClick(BTNOPENSMART_, [this] { BTNOPENSMARTClick(); });
 }
 
 void SmartSplitPage::languageLoaded()
@@ -201,19 +193,27 @@ void SmartSplitPage::showIdleLayout()
 
 void SmartSplitPage::BTNACTIONDIVSMARTClick()
 {
+    // The last pump comes once the run is over and the idle layout is back, so
+    // a click it lets through finds the run button enabled and free.
+    if (runToTheEnd())
+        context().userInterface().processEvents();
+}
+
+bool SmartSplitPage::runToTheEnd()
+{
     // The stop request starts cleared here, before anything lets messages through.
     ToolRun run(context(), {.gauges = {GaugeSMART_}});
     if (!run.active())
-        return;
+        return false;
     LOGSmartRE_->clearLog();
     if (!EDTSMART_->requireFile())
-        return;
+        return false;
     const QString input = EDTSMART_->path();
     const smartsplit::Options chosen = options();
     const auto passes = static_cast<qint64>(std::count(chosen.kinds.begin(), chosen.kinds.end(), true));
     if (passes == 0) {
         context().message("MS12");
-        return;
+        return false;
     }
 
     const RunningLayout running(*this, run);
@@ -222,18 +222,19 @@ void SmartSplitPage::BTNACTIONDIVSMARTClick()
     GaugeSMART_->setMaxValue(size);
     run.pumpNow();
     if (run.stopRequested())
-        return;
+        return false;
 
     const smartsplit::RunResult result = split(input, chosen, run);
-    if (result.outcome == smartsplit::RunOutcome::Stopped)
-        return;
+    // After Stop the end message never shows, whichever pump saw the press.
+    if (result.outcome == smartsplit::RunOutcome::Stopped || run.stopRequested())
+        return false;
+    // The last pass is over: its gauge is back at 0 while the end message shows.
+    GaugeSMART_->setProgress(0);
     context().gauge1->setProgress(context().gauge1->maxValue());
     context().userInterface().message(context().rt("MS51") + QLatin1Char('\r') + context().rt("TX54") +
                                       QLatin1Char(' ') + QString::number(result.written));
-    GaugeSMART_->setProgress(0);
-    context().gauge1->setProgress(0);
-    showIdleLayout();
-    run.pumpNow();
+    // Leaving puts both gauges at 0 and the idle layout back, the button enabled.
+    return true;
 }
 
 smartsplit::RunResult SmartSplitPage::split(const QString& input, const smartsplit::Options& chosen, ToolRun& run)
@@ -246,8 +247,8 @@ smartsplit::RunResult SmartSplitPage::split(const QString& input, const smartspl
         passBase += size;
         GaugeSMART_->setProgress(0);
         GaugeSMART_->setBarColor(kSmartSplitKindControls[kind].gaugeColour);
-        // The new colour shows at once, and a Stop pressed now is seen before the pass writes.
-        run.pumpNow();
+        // The new colour shows at the next pump; a Stop pressed in this one is seen before the pass writes.
+        return run.pumpIfDue();
     };
     events.progress = [&](std::uint64_t done, std::uint64_t) {
         // After Stop the gauges stay at 0.
@@ -299,14 +300,7 @@ void SmartSplitPage::BTNStopSMARTClick()
 
 void SmartSplitPage::BTNOPENSMARTClick()
 {
-    const QString chosen = EDTSMART_->dialog()->openFile();
-    if (chosen.isEmpty())
-        return;
-    if (!io::fileExists(toPath(chosen))) {
-        context().message("MS44");
-        return;
-    }
-    EDTSMART_->setPath(chosen);
+    EDTSMART_->browse();
 }
 
 } // namespace orv

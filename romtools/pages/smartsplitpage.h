@@ -48,6 +48,8 @@ private:
     void buildKindBoxes(QWidget* tab);
     void buildNameChoice(QWidget* tab);
     void connectUi();
+    // The run up to its end message; false when it ended before (refused, stopped).
+    bool runToTheEnd();
     smartsplit::Options options() const;
     smartsplit::RunResult split(const QString& input, const smartsplit::Options& options, ToolRun& run);
     void logHit(const smartsplit::Hit& hit, ToolRun& run);
@@ -57,7 +59,7 @@ private:
     QLabel* LBARQDIV3_;
     QPushButton* BTNOPENSMART_;
     QGroupBox* GB1_;
-    std::array<QCheckBox*, smartsplit::kKinds.size()> kindBoxes_{}; // in pass order
+    std::array<QCheckBox*, smartsplit::SmartSplitKinds.size()> kindBoxes_{}; // in pass order
     QCheckBox* CBMenuSmart_;
     QGroupBox* RB1_;
     QRadioButton* RBdom_;

@@ -2,11 +2,13 @@
 
 #include "pagekit/fields.h"
 #include "pagekit/outcomes.h"
+#include "pagekit/pagehelpers.h"
 #include "platform/filedialog.h"
 #include "platform/logpane.h"
 #include "platform/text.h"
 #include "platform/userinterface.h"
 #include "romtools/core/sms.h"
+#include "romtools/pages/pageparts.h"
 #include "shell/pictures.h"
 
 #include <QGridLayout>
@@ -38,20 +40,6 @@ QString hex4(std::uint16_t value)
     return QString::asprintf("%04X", static_cast<unsigned int>(value));
 }
 
-QLabel* namedLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-void setBold(QWidget* w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
-
 void setTextColour(QLabel* label, unsigned int bgr)
 {
     QPalette p = label->palette();
@@ -74,8 +62,7 @@ SmsChecksumPage::SmsChecksumPage(QWidget* tab, PageContext& context) : ToolPage(
 void SmsChecksumPage::buildUi(QWidget* tab)
 {
     CSMSROMNAME_ = namedLabel(tab, "CSMSROMNAME");
-    SpeedButton2_ = new QPushButton(tab);
-    SpeedButton2_->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2_ = named(new QPushButton(tab), "SpeedButton2");
     SpeedButton2_->setIcon(tab->style()->standardIcon(QStyle::SP_DialogOpenButton));
     SpeedButton2_->setFixedSize(28, 24);
     IMGROM_ = namedLabel(tab, "IMGROM");
@@ -99,10 +86,7 @@ void SmsChecksumPage::buildUi(QWidget* tab)
     CSMSCALC_ = namedLabel(tab, "CSMSCALC");
     setBold(CSMSHEADER_);
     setBold(CSMSCALC_);
-    BTNACTIONCSMS_ = new QPushButton(tab);
-    BTNACTIONCSMS_->setObjectName(QStringLiteral("BTNACTIONCSMS"));
-    setBold(BTNACTIONCSMS_);
-    BTNACTIONCSMS_->setMinimumHeight(36);
+    BTNACTIONCSMS_ = actionButton(tab, "BTNACTIONCSMS");
     LBmsgSMS_ = namedLabel(tab, "LBmsgSMS");
     setBold(LBmsgSMS_);
     setTextColour(LBmsgSMS_, kRed);
@@ -148,7 +132,12 @@ void SmsChecksumPage::SpeedButton2Click()
 
 void SmsChecksumPage::CheckSmsChecksum(const QString& path)
 {
-    showCheck(sms::CheckSmsChecksum(toPath(path)));
+    const sms::CheckResult result = sms::CheckSmsChecksum(toPath(path));
+    // Gone since the caller's exists test: answered as a missing file, not a neutral tab.
+    if (result.outcome == sms::CheckOutcome::Missing)
+        missingFileReset(path);
+    else
+        showCheck(result);
 }
 
 void SmsChecksumPage::showCheck(const sms::CheckResult& result)
@@ -159,7 +148,7 @@ void SmsChecksumPage::showCheck(const sms::CheckResult& result)
         showNeutral();
         return;
     }
-    const sms::HeaderCheck& h = *result.header;
+    const sms::MasterSystemHeader& h = *result.header;
     checkedStored_ = h.stored;
     SmsHeaderChecksumText_ = hex4(h.stored);
     CSMSHEADER_->setText(context().lt("TX42") + QLatin1Char(' ') + SmsHeaderChecksumText_);

@@ -31,6 +31,8 @@ public:
 
     void SpeedButton2Click();
     void BTNACTIONCSMSClick();
+    // Checks the image at `path` and shows the result; a missing file resets the tab.
+    void CheckSmsChecksum(const QString& path);
 
     PathField* path() const { return EDTCSMS_; }
     // The results of the last check that read a header: four upper-case hex digits each.
@@ -39,7 +41,6 @@ public:
 
 private:
     void buildUi(QWidget* tab);
-    void CheckSmsChecksum(const QString& path);
     void showCheck(const sms::CheckResult& result);
     void showState(RomPicture picture, unsigned int colour, bool fixEnabled);
     void showNeutral();

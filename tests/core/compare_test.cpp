@@ -1,10 +1,13 @@
 #include "casename.h"
 #include "core/testfiles.h"
+#include "platform/core/errors.h"
 #include "romtools/core/compare.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
 
 using namespace orv;
 using orv::test::Bytes;
@@ -235,7 +238,7 @@ TEST(Compare, StopKeepsTheLinesWrittenSoFar)
                                         [&](std::uint64_t done, std::uint64_t total) {
                                             lastDone = done;
                                             lastTotal = total;
-                                            return false;
+                                            return done == 0;
                                         });
     EXPECT_EQ(r.outcome, compare::CompareOutcome::Stopped);
     EXPECT_EQ(lastTotal, a.size());
@@ -267,6 +270,33 @@ TEST(Compare, ProgressTotalIsTheSecondSizeWhenSizesDiffer)
     EXPECT_EQ(done, 50000u);
 }
 
+// A stop asked before the first byte keeps the head lines and nothing else,
+// in a file as in memory.
+TEST(Compare, StopBeforeTheFirstByteKeepsTheHeadLines)
+{
+    test::TempDir dir;
+    test::writeBytes(dir / "a.bin", Bytes(1u << 20, 0));
+    test::writeBytes(dir / "b.bin", Bytes(1u << 20, 1));
+    std::vector<std::uint64_t> calls;
+    const ProgressFn stopAtOnce = [&](std::uint64_t done, std::uint64_t) {
+        calls.push_back(done);
+        return false;
+    };
+    const std::string head = crlf({"ROM 1: a.bin   1048576 Bytes", "ROM 2: b.bin   1048576 Bytes"}) + kHead;
+    const auto r = compare::compareRoms(dir / "a.bin", dir / "b.bin", dir / "r.txt", englishTexts(), {}, stopAtOnce);
+    EXPECT_EQ(r.outcome, compare::CompareOutcome::Stopped);
+    EXPECT_EQ(r.compared, 0u);
+    EXPECT_EQ(r.differences, 0u);
+    EXPECT_EQ(calls, std::vector<std::uint64_t>{0});
+    EXPECT_EQ(readText(dir / "r.txt"), head);
+
+    compare::Report report;
+    EXPECT_EQ(compare::compareRoms(dir / "a.bin", dir / "b.bin", report, englishTexts(), {}, stopAtOnce).outcome,
+              compare::CompareOutcome::Stopped);
+    EXPECT_EQ(std::string(report.bytes.begin(), report.bytes.end()), head);
+    EXPECT_EQ(report.lineCount(), 5u);
+}
+
 // At every progress call the report in memory holds whole lines only, and a
 // stop keeps them.
 TEST(Compare, ReportInMemoryGrowsByWholeLinesAndKeepsThemOnStop)
@@ -278,6 +308,10 @@ TEST(Compare, ReportInMemoryGrowsByWholeLinesAndKeepsThemOnStop)
     std::size_t calls = 0;
     const auto r = compare::compareRoms(dir / "a.bin", dir / "b.bin", report, englishTexts(), {},
                                         [&](std::uint64_t done, std::uint64_t) {
+                                            if (done == 0) {
+                                                EXPECT_EQ(report.lineCount(), 5u); // the head lines
+                                                return true;
+                                            }
                                             EXPECT_EQ(report.lineCount(), 7 + done);
                                             EXPECT_EQ(report.line(report.lineCount() - 1).size(), 25u);
                                             EXPECT_EQ(report.bytes.back(), '\n');
@@ -288,4 +322,99 @@ TEST(Compare, ReportInMemoryGrowsByWholeLinesAndKeepsThemOnStop)
     char last[64];
     std::snprintf(last, sizeof last, "%08llX     00    -   07", static_cast<unsigned long long>(r.compared - 1));
     EXPECT_EQ(report.line(report.lineCount() - 1), last);
+}
+
+namespace {
+
+// Every line start lies inside the bytes, and the lines with their CR LF give
+// the bytes back.
+void expectWholeLines(const compare::Report& report)
+{
+    if (report.lineCount() == 0) {
+        EXPECT_TRUE(report.bytes.empty());
+        return;
+    }
+    ASSERT_LT(report.lineStarts.back(), report.bytes.size());
+    std::string joined;
+    for (std::size_t i = 0; i < report.lineCount(); ++i)
+        joined += std::string(report.line(i)) + "\r\n";
+    EXPECT_EQ(joined, std::string(report.bytes.begin(), report.bytes.end()));
+}
+
+// A file the system lists with more bytes than a read gives.
+const fs::path kClaimsMoreThanItHolds = "/sys/devices/system/cpu/online";
+
+bool claimsMoreThanItHolds(const fs::path& path)
+{
+    std::error_code ec;
+    const auto claimed = fs::file_size(path, ec);
+    if (ec || claimed == 0)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return held.size() < claimed;
+}
+
+struct ReadErrorCase {
+    const char* name;
+    // Makes ROM 2 (ROM 1 is 3 MiB of zeros) and the progress callback that may spoil it.
+    std::function<fs::path(const test::TempDir& dir, ProgressFn& progress)> setUp;
+};
+
+class CompareReadErrorTest : public ::testing::TestWithParam<ReadErrorCase> {};
+
+TEST_P(CompareReadErrorTest, EndsWithTheReadErrorAndAReportOfWholeLines)
+{
+    test::TempDir dir;
+    test::writeBytes(dir / "a.bin", Bytes(3u << 20, 0));
+    ProgressFn progress;
+    const fs::path rom2 = GetParam().setUp(dir, progress);
+    if (rom2.empty())
+        GTEST_SKIP() << "no file here claims more bytes than it holds";
+    compare::Report report;
+    report.bytes = {'o', 'l', 'd', '\r', '\n'};
+    report.lineStarts = {0};
+    EXPECT_THROW(compare::compareRoms(dir / "a.bin", rom2, report, englishTexts(), {}, progress), PlatformError);
+    expectWholeLines(report);
+    EXPECT_EQ(std::string(report.bytes.begin(), report.bytes.end()).find("old"), std::string::npos);
+}
+
+fs::path shortOnTheFirstRead(const test::TempDir&, ProgressFn&)
+{
+    return claimsMoreThanItHolds(kClaimsMoreThanItHolds) ? kClaimsMoreThanItHolds : fs::path();
+}
+
+fs::path shrunkInsideTheLoop(const test::TempDir& dir, ProgressFn& progress)
+{
+    const fs::path rom2 = dir / "b.bin";
+    test::writeBytes(rom2, Bytes(3u << 20, 1));
+    progress = [rom2](std::uint64_t done, std::uint64_t) {
+        if (done > 0)
+            fs::resize_file(rom2, 4096);
+        return true;
+    };
+    return rom2;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompareReadErrorTest,
+                         ::testing::Values(ReadErrorCase{"ShortOnTheFirstRead", shortOnTheFirstRead},
+                                           ReadErrorCase{"ShrunkInsideTheLoop", shrunkInsideTheLoop}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+
+// Line starts the bytes do not reach read as empty lines, never outside the bytes.
+TEST(Compare, ReportLineStaysInsideItsBytes)
+{
+    compare::Report report;
+    report.bytes = {'a', 'b', '\r', '\n', 'c'};
+    report.lineStarts = {0, 4, 9};
+    EXPECT_EQ(report.line(0), "ab");
+    EXPECT_EQ(report.line(1), "c");
+    EXPECT_EQ(report.line(2), "");
+    EXPECT_EQ(report.line(3), "");
+    report.clear();
+    report.lineStarts = {0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(report.line(i), "") << i;
 }

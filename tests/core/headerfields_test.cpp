@@ -223,7 +223,8 @@ TEST(HeaderFields, DigitThatNoHexDigitIsThrowsThePlatformError)
         md::headerBytesFromFields(f);
         FAIL();
     } catch (const PlatformError& e) {
-        EXPECT_STREQ(e.what(), "'$\xE9"
+        // The character as typed (UTF-8), not the Windows-1252 byte the field holds.
+        EXPECT_STREQ(e.what(), "'$\xC3\xA9"
                                "1' is not a valid integer value");
     }
 }

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         SameFileCase{"MasterSystemFix", [](const fs::path& s) { return sms::fixedCopyPath(s); },
                      [](const fs::path& s) {
-                         sms::HeaderCheck check;
+                         sms::MasterSystemHeader check;
                          const Bytes stored = test::readBytes(s);
                          check.stored = static_cast<std::uint16_t>(stored[sms::kFixChecksumOffset] |
                                                                    stored[sms::kFixChecksumOffset + 1] << 8);
@@ -235,5 +235,36 @@ INSTANTIATE_TEST_SUITE_P(
                       MapFailCase{"Data", [](const fs::path& s) { return pins::permuteDataLines(dataRequest(s)); },
                                   " D-MAP.TXT", pins::DataRequest{}.tag}),
     [](const auto& info) { return info.param.name; });
+
+TEST(SameFile, IdentitySetKeepsTheUnreadSourcesHoweverSpelled)
+{
+    test::TempDir dir;
+    test::writeBytes(dir / "a.bin", {1});
+    test::writeBytes(dir / "b.bin", {2});
+    fs::create_hard_link(dir / "a.bin", dir / "link.bin");
+    io::FileIdentitySet unread;
+    unread.add(dir / "a.bin");                // 0
+    unread.add(dir / "sub" / ".." / "b.bin"); // 1
+    unread.add(dir / "a.bin");                // 2: listed twice
+    unread.add(dir / "later.bin");            // 3: no file yet
+    EXPECT_TRUE(unread.wouldReplace(dir / "link.bin"));
+    EXPECT_TRUE(unread.wouldReplace(dir / "b.bin"));
+    EXPECT_FALSE(unread.wouldReplace(dir / "new.bin"));
+    EXPECT_FALSE(unread.wouldReplace(dir / "later.bin")); // nothing there to lose
+
+    unread.removeAdded(0);
+    EXPECT_TRUE(unread.wouldReplace(dir / "a.bin")); // its second listing is still to come
+    unread.removeAdded(2);
+    unread.removeAdded(2); // once only
+    EXPECT_FALSE(unread.wouldReplace(dir / "a.bin"));
+    unread.removeAdded(1);
+    EXPECT_FALSE(unread.wouldReplace(dir / "b.bin"));
+
+    // A file that an earlier copy of the run creates under a listed name.
+    test::writeBytes(dir / "later.bin", {3});
+    EXPECT_TRUE(unread.wouldReplace(dir / "." / "later.bin"));
+    unread.removeAdded(3);
+    EXPECT_FALSE(unread.wouldReplace(dir / "later.bin"));
+}
 
 } // namespace

@@ -151,7 +151,10 @@ TEST(SmartSplit, EachPassNumbersItsOwnFiles)
     Fixture f(concat({a, b}));
     std::vector<std::size_t> passes;
     smartsplit::Events events;
-    events.passStarted = [&](std::size_t k) { passes.push_back(k); };
+    events.passStarted = [&](std::size_t k) {
+        passes.push_back(k);
+        return true;
+    };
     const auto r = f.run(onlyKinds({kMD, kGEN, k32X}), events);
     EXPECT_EQ(passes, (std::vector<std::size_t>{kMD, kGEN, k32X}));
     EXPECT_EQ(r.written, 2u);
@@ -162,8 +165,8 @@ TEST(SmartSplit, EachPassNumbersItsOwnFiles)
 
 TEST(SmartSplit, PassOrderPutsEverdriveFourth)
 {
-    EXPECT_STREQ(smartsplit::kKinds[3].consoleName, "SEGA EVERDRIVE  ");
-    for (const auto& k : smartsplit::kKinds)
+    EXPECT_STREQ(smartsplit::SmartSplitKinds[3].consoleName, "SEGA EVERDRIVE  ");
+    for (const auto& k : smartsplit::SmartSplitKinds)
         EXPECT_EQ(std::strlen(k.consoleName), 16u) << k.consoleName;
 }
 
@@ -348,6 +351,27 @@ TEST(SmartSplit, StopAskedBeforeAHitWritesNothing)
     EXPECT_EQ(f.dir.list(), std::vector<std::string>{"menu.bin"});
 }
 
+// A pass that finds nothing asks no progress of its own: the stop asked at
+// its start, or at the very last call, must still end the run as stopped.
+TEST(SmartSplit, StopAtAPassStartOrAtTheLastCallIsStopped)
+{
+    Fixture f(game({.size = 0x1000}));
+    {
+        smartsplit::Events events;
+        events.passStarted = [](std::size_t k) { return k != k32X; };
+        const auto r = f.run(onlyKinds({kMD, kGEN, k32X}), events);
+        EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+        EXPECT_EQ(r.written, 1u);
+    }
+    {
+        smartsplit::Events events;
+        events.progress = [](std::uint64_t done, std::uint64_t total) { return done < total; };
+        const auto r = f.run(onlyKinds({kMD, kGEN, k32X}), events);
+        EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+        EXPECT_EQ(r.written, 1u);
+    }
+}
+
 TEST(SmartSplit, ProgressRunsForwardToTheTotal)
 {
     Fixture f(concat({game({.size = 0x30000, .seed = 1}), game({.size = 0x12345, .seed = 2})}));
@@ -507,10 +531,10 @@ namespace {
 std::vector<std::pair<std::size_t, std::uint64_t>> windowScan(const Bytes& data, const smartsplit::Options& o)
 {
     std::vector<std::pair<std::size_t, std::uint64_t>> hits;
-    for (std::size_t kind = 0; kind < smartsplit::kKinds.size(); ++kind) {
+    for (std::size_t kind = 0; kind < smartsplit::SmartSplitKinds.size(); ++kind) {
         if (!o.kinds[kind])
             continue;
-        const std::string name = smartsplit::kKinds[kind].consoleName;
+        const std::string name = smartsplit::SmartSplitKinds[kind].consoleName;
         std::string window;
         std::uint64_t p = o.skipMenuHeader ? 0x110 : 0;
         while (p < data.size()) {
@@ -547,7 +571,7 @@ TEST(SmartSplitSearch, SameHitsAsTheByteWindow)
         for (int i = 0; i < 24; ++i) {
             const std::size_t at = rng() % (data.size() - 0x200);
             const std::size_t kind = rng() % 3;
-            Bytes g = game({.console = smartsplit::kKinds[kind].consoleName,
+            Bytes g = game({.console = smartsplit::SmartSplitKinds[kind].consoleName,
                             .type = (rng() % 4 == 0) ? "gm" : "GM",
                             .size = 0x1A8,
                             .romEnd = static_cast<std::int64_t>(rng() % 0x3000),

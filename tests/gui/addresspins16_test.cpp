@@ -2,7 +2,9 @@
 
 #include "pins/pages/addresspinspage16.h"
 #include "pins/pages/addresspinspage8.h"
+#include "shell/focuscolors.h"
 
+#include <QFocusEvent>
 #include <QPlainTextEdit>
 
 using namespace orv;
@@ -43,6 +45,7 @@ class AddressPins16Test : public QObject {
     Q_OBJECT
 private slots:
     void startState();
+    void focusColours();
     void sizes_data();
     void sizes();
     void handWiringLostOnANewSize();
@@ -55,6 +58,7 @@ private slots:
     void runs();
     void refusedRuns_data();
     void refusedRuns();
+    void missingSource();
     void mapTexts();
     void bothTabsShareTheOutputs();
 };
@@ -111,6 +115,12 @@ void AddressPins16Test::handWiringLostOnANewSize()
     f.reset->click();
     QCOMPARE(f.selections(), upTo(28));
     QCOMPARE(f.size->currentIndex(), 2);
+    // The size list's change handler by its name.
+    f.size->setCurrentIndex(3);
+    f.pin(0)->setCurrentIndex(1);
+    f.page->CBADTAM16Change();
+    QCOMPARE(f.selections(), upTo(28));
+    QCOMPARE(f.pin(0)->count(), 13);
 }
 
 void AddressPins16Test::savedSchemaAfterReset()
@@ -218,12 +228,15 @@ void AddressPins16Test::runs()
     QFETCH(QByteArray, image);
     Fixture f;
     f.wire(wiring);
+    f.watchTheButtonAtMessages();
     f.runOn(QStringLiteral("w"), source);
     QCOMPARE(f.ui().messages, QStringList{f.doneText(QStringLiteral("w"))});
+    QCOMPARE(f.busyAtMessages, QList<bool>{true});
     QCOMPARE(test::readAll(f.image(QStringLiteral("w"))), image);
     QVERIFY(QFile::exists(f.map(QStringLiteral("w"))));
-    // The bar ends full and stays so.
-    QCOMPARE(f.gauge1->progress(), f.gauge1->maxValue());
+    // The bar counts source bytes; it ends full and stays so.
+    QCOMPARE(f.gauge1->maxValue(), source.size());
+    QCOMPARE(f.gauge1->progress(), source.size());
     QVERIFY(f.action->isEnabled());
 }
 
@@ -255,9 +268,31 @@ void AddressPins16Test::refusedRuns()
     if (!schemaText.isEmpty())
         f.loadSchema(schemaText);
     f.wire(wiring);
+    f.ui().processEventsCalls = 0;
+    f.watchTheButtonAtMessages();
+    f.gauge1->setProgress(f.gauge1->maxValue());
     f.runOn(QStringLiteral("r"), test::randomBytes(sourceSize));
     QCOMPARE(f.ui().messages, QStringList{f.rt(message.toLatin1().constData())});
+    // Reset at the start, its maximum the source size once the source is found.
+    QCOMPARE(f.gauge1->progress(), 0);
+    QCOMPARE(f.gauge1->maxValue(), sourceSize);
+    QCOMPARE(f.ui().processEventsCalls, 0);
+    QCOMPARE(f.busyAtMessages, QList<bool>{false});
     f.verifyNothingWritten(QStringLiteral("r"));
+}
+
+void AddressPins16Test::missingSource()
+{
+    Fixture f;
+    f.gauge1->setMaxValue(77);
+    f.gauge1->setProgress(77);
+    const QString path = f.env.file(QStringLiteral("none.bin"));
+    f.source->setText(path);
+    f.action->click();
+    QCOMPARE(f.ui().messages, QStringList{f.rt("MS44") + QChar(13) + path});
+    QCOMPARE(f.gauge1->progress(), 0);
+    QCOMPARE(f.gauge1->maxValue(), 77);
+    f.verifyNothingWritten(QStringLiteral("none"));
 }
 
 void AddressPins16Test::mapTexts()
@@ -298,6 +333,31 @@ void AddressPins16Test::bothTabsShareTheOutputs()
     f.action->click();
     QCOMPARE(test::readAll(f.image(QStringLiteral("both"))), QByteArray("\x01\x02\x03\x04") + erased(2044));
     QCOMPARE(f.ui().messages.size(), 2);
+}
+
+// The source, the size and the 29 pins take the focus pair; the hidden lists none.
+void AddressPins16Test::focusColours()
+{
+    Fixture f;
+    QStringList boxes{QStringLiteral("EDTROMAD16BITS"), QStringLiteral("CBADTAM16")};
+    for (int k = 0; k < 29; ++k)
+        boxes << QStringLiteral("PIN16A%1").arg(k);
+    f.context.unfocusedColor = 0x80FF80;
+    for (const QString& name : boxes) {
+        auto* box = f.window.findChild<QWidget*>(name);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        QCOMPARE(backgroundOf(box), f.context.focusColor);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QCOMPARE(backgroundOf(box), 0x80FF80u);
+    }
+    for (const char* hidden : {"PIN16A29", "CBADD16zero", "ComboNULO"}) {
+        auto* box = f.control<QWidget>(hidden);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        QVERIFY2(backgroundOf(box) != f.context.focusColor, hidden);
+    }
 }
 
 ORV_GUI_TEST_MAIN(AddressPins16Test)

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 
 using namespace orv;
 using orv::test::pinLine;
@@ -65,6 +66,24 @@ void enter(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason)
     QApplication::sendEvent(w, &e);
 }
 
+// The window shown and active, on the pins tab's page `page`.
+bool showPinsPage(TForm1& form, const char* page)
+{
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
+    QWidget* top = pins->parentWidget();
+    while (top && !qobject_cast<QTabWidget*>(top))
+        top = top->parentWidget();
+    qobject_cast<QTabWidget*>(top)->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
+    pins->setCurrentWidget(form.tabPage(QString::fromLatin1(page)));
+    return true;
+}
+
 QByteArray schema(int size, const char* mode, const QList<int>& pins)
 {
     return test::schemaText(size, mode, pins);
@@ -81,6 +100,8 @@ private slots:
     void backToASmallerSize();
     void byteModeNamesTheLines();
     void typeButtonsRebuild();
+    void namedHandlersRebuild_data();
+    void namedHandlersRebuild();
     void resetKeepsTheList();
     void timerTickWithoutChangeSetsNothing();
     void chooseSource();
@@ -100,6 +121,8 @@ private slots:
     void largeRunKeepsTheWindowAnswering();
     void captionsAndFocusColors();
     void firstPaintOfTheWindow();
+    void focusComingBackOnATabSwitchKeepsTheWiring();
+    void tabKeyEntersTheCheckedTypeButton();
 };
 
 void AddressPins8Test::startState()
@@ -198,6 +221,32 @@ void AddressPins8Test::typeButtonsRebuild()
                     Qt::NoModifier);
     QApplication::sendEvent(f.mode8, &dbl);
     QCOMPARE(f.selections(), identity(11));
+}
+
+using Handler = void (AddressPins8Page::*)();
+Q_DECLARE_METATYPE(Handler)
+
+void AddressPins8Test::namedHandlersRebuild_data()
+{
+    QTest::addColumn<Handler>("handler");
+    QTest::newRow("CBADTAMChange") << &AddressPins8Page::CBADTAMChange;
+    QTest::newRow("MODE8BITSEnter") << &AddressPins8Page::MODE8BITSEnter;
+    QTest::newRow("MODE8BITSClick") << &AddressPins8Page::MODE8BITSClick;
+    QTest::newRow("MODE8BITSDblClick") << &AddressPins8Page::MODE8BITSDblClick;
+    QTest::newRow("MODE16EM8BITSEnter") << &AddressPins8Page::MODE16EM8BITSEnter;
+    QTest::newRow("MODE16EM8BITSClick") << &AddressPins8Page::MODE16EM8BITSClick;
+    QTest::newRow("MODE16EM8BITSDblClick") << &AddressPins8Page::MODE16EM8BITSDblClick;
+}
+
+void AddressPins8Test::namedHandlersRebuild()
+{
+    QFETCH(Handler, handler);
+    Fixture f;
+    // A size set from code, then the handler: the list follows the size.
+    f.size->setCurrentIndex(1);
+    f.pin(0)->setCurrentIndex(5);
+    (f.page->*handler)();
+    QCOMPARE(f.selections(), identity(12));
 }
 
 void AddressPins8Test::resetKeepsTheList()
@@ -404,8 +453,15 @@ void AddressPins8Test::runs()
     Fixture f;
     f.pickSize(index);
     f.wire(wiring);
+    f.watchTheButtonAtMessages();
+    f.gauge1->setMaxValue(500);
+    f.gauge1->setProgress(123);
     f.runOn(QStringLiteral("game"), source);
+    // The 8-bit run leaves Gauge1 alone.
+    QCOMPARE(f.gauge1->maxValue(), 500);
+    QCOMPARE(f.gauge1->progress(), 123);
     QCOMPARE(f.ui().messages, QStringList{f.doneText(QStringLiteral("game"))});
+    QCOMPARE(f.busyAtMessages, QList<bool>{true}); // the end message comes before the button is restored
     QCOMPARE(test::readAll(f.image(QStringLiteral("game"))), image);
     QVERIFY(QFile::exists(f.map(QStringLiteral("game"))));
     QCOMPARE(test::readAll(f.env.file(QStringLiteral("game.bin"))), source);
@@ -450,8 +506,19 @@ void AddressPins8Test::refusedRunsWriteNothing()
     else if (sourceSize == -2)
         QDir(f.env.dir.path()).mkdir(QStringLiteral("game.bin"));
     f.source->setText(path);
+    f.ui().processEventsCalls = 0;
+    // A message let through before the checks could change the path shown.
+    f.ui().onProcessEvents = [&] { f.source->setText(QStringLiteral("elsewhere")); };
+    f.watchTheButtonAtMessages();
+    f.gauge1->setMaxValue(500);
+    f.gauge1->setProgress(123);
     f.action->click();
+    QCOMPARE(f.gauge1->maxValue(), 500);
+    QCOMPARE(f.gauge1->progress(), 123);
 
+    // The checks come before the button is made busy: no message is let through.
+    QCOMPARE(f.ui().processEventsCalls, 0);
+    QCOMPARE(f.busyAtMessages, QList<bool>{false});
     const QString expected =
         message == QStringLiteral("MS44") ? f.rt("MS44") + QChar(13) + path : f.rt(message.toLatin1().constData());
     QCOMPARE(f.ui().messages, QStringList{expected});
@@ -531,9 +598,11 @@ void AddressPins8Test::largeRunKeepsTheWindowAnswering()
     const QByteArray source = test::randomBytes(16 << 20);
     int pumps = 0;
     bool busyEveryPump = true;
+    f.gauge1->setProgress(0);
     f.ui().onProcessEvents = [&] {
         ++pumps;
         busyEveryPump = busyEveryPump && !f.action->isEnabled() && f.action->text() == f.rt("BT21");
+        busyEveryPump = busyEveryPump && f.gauge1->progress() == 0; // only the 16-bit run moves the gauge
         // The user changes the wiring and clicks again: neither reaches this run.
         f.pin(0)->setCurrentIndex(0);
         f.pin(23)->setCurrentIndex(23);
@@ -589,6 +658,46 @@ void AddressPins8Test::firstPaintOfTheWindow()
     QCOMPARE(pin16->currentIndex(), 10);
     QCOMPARE(form.control<QComboBox>(QStringLiteral("CBADD16zero"))->count(), 10);
     QCOMPARE(form.control<QComboBox>(QStringLiteral("CBADDzero"))->count(), 11);
+}
+
+void AddressPins8Test::focusComingBackOnATabSwitchKeepsTheWiring()
+{
+    test::GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    form.FormPaint();
+    QVERIFY(showPinsPage(form, "TBAD8BITS"));
+    auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
+    auto* mode8 = form.control<QRadioButton>(QStringLiteral("MODE8BITS"));
+    mode8->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), mode8);
+    auto* pin0 = form.control<QComboBox>(QStringLiteral("PINA0"));
+    pin0->setCurrentIndex(5);
+    // To the 16-bit tab and back: the focus returns to the type button.
+    pins->setCurrentWidget(form.tabPage(QStringLiteral("TBAD16BITS")));
+    pins->setCurrentWidget(form.tabPage(QStringLiteral("TBAD8BITS")));
+    QCOMPARE(QApplication::focusWidget(), mode8);
+    QCOMPARE(pin0->currentIndex(), 5);
+}
+
+void AddressPins8Test::tabKeyEntersTheCheckedTypeButton()
+{
+    test::GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    form.FormPaint();
+    QVERIFY(showPinsPage(form, "TBAD8BITS"));
+    auto* size = form.control<QComboBox>(QStringLiteral("CBADTAM"));
+    auto* pin0 = form.control<QComboBox>(QStringLiteral("PINA0"));
+    auto* mode8 = form.control<QRadioButton>(QStringLiteral("MODE8BITS"));
+    auto* mode16 = form.control<QRadioButton>(QStringLiteral("MODE16EM8BITS"));
+    for (QRadioButton* checked : {mode16, mode8, mode16}) {
+        checked->click();
+        size->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), size);
+        pin0->setCurrentIndex(5);
+        QTest::keyClick(size, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), checked);
+        QCOMPARE(pin0->currentIndex(), 0); // a hand wiring is lost on entering
+    }
 }
 
 ORV_GUI_TEST_MAIN(AddressPins8Test)

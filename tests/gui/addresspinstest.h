@@ -153,6 +153,15 @@ template <typename Page> struct AddressFixture : TestPage<Page> {
         return this->rt("MS51") + QLatin1Char(' ') + this->rt("MS49") + cr + image(base) + cr + map(base);
     }
 
+    // Whether the action button was busy when each message came.
+    QList<bool> busyAtMessages;
+    void watchTheButtonAtMessages()
+    {
+        this->ui().onMessage = [this](const QString&) {
+            busyAtMessages << (!action->isEnabled() && action->text() == this->rt("BT21"));
+        };
+    }
+
     // Runs the action on a source holding `data`.
     void runOn(const QString& base, const QByteArray& data)
     {

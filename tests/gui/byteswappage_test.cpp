@@ -39,6 +39,7 @@ private slots:
     void mixedListGivesLinesInOrderAndExactCopies();
     void emptyListShowsMs19Only();
     void copyOverAnotherListedSourceIsRefused();
+    void emptySourceGivesItsLineBeforeTheListedCopyGuard();
     void tagWithSlashStaysInTheSourceFolder();
     void secondStartAndListEditsDuringARun();
     void unwritableOutputLeavesNothing();
@@ -120,6 +121,17 @@ void ByteSwapPageTest::copyOverAnotherListedSourceIsRefused()
     QCOMPARE(test::readAll(pB), test::hexBytes("0201"));
     QCOMPARE(test::readAll(f.file(QFileInfo(pB).completeBaseName() + QStringLiteral(" ( Swaped_Bytes ).bin"))),
              test::hexBytes("0403"));
+}
+
+void ByteSwapPageTest::emptySourceGivesItsLineBeforeTheListedCopyGuard()
+{
+    Fixture f;
+    const QString a = f.put(QStringLiteral("a.bin"), {});
+    const QString b = f.put(QStringLiteral("a ") + f.rt("FL03") + QStringLiteral(".bin"), test::hexBytes("0304"));
+    f.list->addItems({a, b});
+    f.run->click();
+    QCOMPARE(f.log->lines(), (QList<LogLine>{f.red("MS52", a), f.green(b, QFileInfo(b).completeBaseName(), "FL03")}));
+    QCOMPARE(test::readAll(b), test::hexBytes("0304"));
 }
 
 void ByteSwapPageTest::tagWithSlashStaysInTheSourceFolder()

@@ -1,5 +1,6 @@
 #include "gui/onefilepagetest.h"
 
+#include "pagekit/toolrun.h"
 #include "platform/core/errors.h"
 #include "platform/gauge.h"
 #include "platform/text.h"
@@ -9,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -41,6 +44,16 @@ std::pair<QByteArray, QByteArray> pairWithDifferences(qsizetype n, qsizetype eve
     for (qsizetype i = 0; i < n; i += every)
         b[i] = static_cast<char>(~b[i]);
     return {a, b};
+}
+
+// A file the system lists with more bytes than a read gives.
+const QString kClaimsMoreThanItHolds = QStringLiteral("/sys/devices/system/cpu/online");
+
+bool claimsMoreThanItHolds(const QString& path)
+{
+    QFile file(path);
+    const qint64 claimed = QFileInfo(path).size();
+    return claimed > 0 && file.open(QIODevice::ReadOnly) && file.readAll().size() < claimed;
 }
 
 struct Fixture : ShownPage<ComparePage> {
@@ -84,13 +97,19 @@ private slots:
     void csvSeparatorField();
     void checksInOrder_data();
     void checksInOrder();
+    void refusedRunKeepsTheReportAndTheCsvSettings_data();
+    void refusedRunKeepsTheReportAndTheCsvSettings();
+    void clickWhileAnotherToolRunsDoesNothing();
     void stopDuringALongCompareThenANewRun();
     void stopBeforeTheFirstByteTwiceAndAfterTheEnd();
     void errorBoxLeavesTheButtonBusyUntilStop();
+    void errorDuringTheRunLeavesTheViewAsTheReport_data();
+    void errorDuringTheRunLeavesTheViewAsTheReport();
     void save_data();
     void save();
     void millionLineReportShowsScrollsAndSaves();
     void viewSelectsAndCopiesLines();
+    void viewRightClickMenuCopiesAndSelectsAll();
     void openButtons();
     void focusColours();
 };
@@ -301,6 +320,65 @@ void ComparePageTest::checksInOrder()
     QCOMPARE(f.memo->lineCount(), std::size_t{0});
 }
 
+void ComparePageTest::refusedRunKeepsTheReportAndTheCsvSettings_data()
+{
+    QTest::addColumn<QString>("rom1"); // as in checksInOrder
+    QTest::addColumn<QString>("rom2");
+    QTest::newRow("ROM 1 missing") << "missing"
+                                   << "01";
+    QTest::newRow("ROM 2 missing") << "01"
+                                   << "missing";
+    QTest::newRow("ROM 1 empty") << "empty"
+                                 << "01";
+    QTest::newRow("ROM 2 empty") << "01"
+                                 << "empty";
+}
+
+void ComparePageTest::refusedRunKeepsTheReportAndTheCsvSettings()
+{
+    QFETCH(QString, rom1);
+    QFETCH(QString, rom2);
+    Fixture f;
+    f.compare(f.put(QStringLiteral("a.bin"), QByteArray("abcd")), f.put(QStringLiteral("b.bin"), QByteArray("abce")));
+    const QByteArray shown = f.report();
+    const QString lastLine = f.memo->lineText(7);
+    f.memo->selectAll();
+    // The next run would be CSV with the separator ";" read from the empty field.
+    f.csv->setChecked(true);
+    f.separator->clear();
+    f.compare(f.place(rom1, QStringLiteral("one.bin")), f.place(rom2, QStringLiteral("two.bin")));
+    QCOMPARE(f.ui().messages.size(), 2);
+    QVERIFY(f.idle());
+    QCOMPARE(f.report(), shown);
+    QCOMPARE(f.memo->lineCount(), std::size_t{8});
+    QCOMPARE(f.memo->lineText(7), lastLine);
+    QCOMPARE(f.memo->selectedText().count(QLatin1Char('\n')), 7);
+    QCOMPARE(f.separator->text(), QString());
+    f.save->click(); // cancelled
+    QCOMPARE(f.ui().dialogs.last().defaultExt, QStringLiteral("txt"));
+}
+
+void ComparePageTest::clickWhileAnotherToolRunsDoesNothing()
+{
+    Fixture f;
+    const QString a = f.put(QStringLiteral("a.bin"), QByteArray("abcd"));
+    const QString b = f.put(QStringLiteral("b.bin"), QByteArray("abce"));
+    f.compare(a, b);
+    const QByteArray shown = f.report();
+    f.ui().messages.clear();
+    const ToolRun other(f.context);
+    f.gauge1->setMaxValue(100);
+    f.gauge1->setProgress(40);
+    // An empty field, the same path twice, a pair that would be compared.
+    for (const auto& [rom1, rom2] : {std::pair{QString(), b}, std::pair{a, a}, std::pair{b, a}}) {
+        f.compare(rom1, rom2);
+        QCOMPARE(f.ui().messages, QStringList());
+        QCOMPARE(f.gauge1->progress(), 40);
+        QCOMPARE(f.report(), shown);
+        QVERIFY(f.idle());
+    }
+}
+
 void ComparePageTest::stopDuringALongCompareThenANewRun()
 {
     Fixture f;
@@ -356,10 +434,9 @@ void ComparePageTest::stopBeforeTheFirstByteTwiceAndAfterTheEnd()
     f.ui().onProcessEvents = nullptr;
     QCOMPARE(f.ui().messages, QStringList());
     QVERIFY(f.idle());
-    const compare::Report& report = f.page->report();
-    QVERIFY(report.lineCount() >= 5);
-    QVERIFY(report.lineCount() < std::size_t(a.size() / 3));
-    QCOMPARE(QString::fromLatin1(report.line(4)), QString(59, QLatin1Char('=')));
+    // Only the head lines: the stop came before the first byte.
+    QCOMPARE(f.report(), crlf(f.head(QStringLiteral("a.bin"), a.size(), QStringLiteral("b.bin"), b.size())));
+    QCOMPARE(f.memo->lineCount(), std::size_t{5});
 
     f.action->click();
     const QByteArray whole = f.report();
@@ -388,6 +465,53 @@ void ComparePageTest::errorBoxLeavesTheButtonBusyUntilStop()
     QVERIFY(f.idle());
     f.action->click();
     QCOMPARE(f.ui().messages.last(), f.rt("MS51"));
+}
+
+void ComparePageTest::errorDuringTheRunLeavesTheViewAsTheReport_data()
+{
+    QTest::addColumn<bool>("insideTheLoop"); // else ROM 2 gives fewer bytes than it claims at the first read
+    QTest::newRow("short on the first read") << false;
+    QTest::newRow("error box inside the loop") << true;
+}
+
+void ComparePageTest::errorDuringTheRunLeavesTheViewAsTheReport()
+{
+    QFETCH(bool, insideTheLoop);
+    if (!insideTheLoop && !claimsMoreThanItHolds(kClaimsMoreThanItHolds))
+        QSKIP("no file here claims more bytes than it holds");
+    Fixture f;
+    // A report on show first, longer than the head lines.
+    const QString a = f.put(QStringLiteral("a.bin"), QByteArray("abcd"));
+    f.compare(a, f.put(QStringLiteral("b.bin"), QByteArray("abce")));
+    QCOMPARE(f.memo->lineCount(), std::size_t{8});
+    QString rom1 = f.put(QStringLiteral("c.bin"), QByteArray(4096, 'c')), rom2 = kClaimsMoreThanItHolds;
+    if (insideTheLoop) {
+        const auto [x, y] = pairWithDifferences(64 << 20, 100);
+        rom1 = f.put(QStringLiteral("x.bin"), x);
+        rom2 = f.put(QStringLiteral("y.bin"), y);
+        f.ui().onProcessEvents = [&] {
+            if (f.gauge1->progress() > 0)
+                throw PlatformError(kStreamReadErrorText);
+        };
+    }
+    f.compare(rom1, rom2);
+    f.ui().onProcessEvents = nullptr;
+    QCOMPARE(f.ui().errors, QStringList{QString::fromLatin1(kStreamReadErrorText)});
+
+    const compare::Report& report = f.page->report();
+    QCOMPARE(f.memo->lineCount(), report.lineCount());
+    QVERIFY(!f.report().contains("b.bin"));
+    if (insideTheLoop)
+        QVERIFY(report.lineCount() > 7);
+    else
+        QCOMPARE(f.report(), crlf(f.head(QStringLiteral("c.bin"), 4096, QStringLiteral("online"), 4096)));
+    for (std::size_t i = 0; i < report.lineCount(); i += 1 + report.lineCount() / 50)
+        QCOMPARE(f.memo->lineText(i), QString::fromLatin1(report.line(i)));
+    QVERIFY(!f.memo->grab().isNull());
+    const QString saved = f.env.file(QStringLiteral("saved.txt"));
+    f.ui().saveFileAnswers << saved;
+    f.save->click();
+    QCOMPARE(test::readAll(saved), f.report());
 }
 
 void ComparePageTest::save_data()
@@ -483,6 +607,49 @@ void ComparePageTest::viewSelectsAndCopiesLines()
     QCOMPARE(view->selectedText().count(QLatin1Char('\n')), 2);
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(view->selectedText().count(QLatin1Char('\n')), 8);
+}
+
+void ComparePageTest::viewRightClickMenuCopiesAndSelectsAll()
+{
+    Fixture f;
+    ReportView* view = f.memo;
+    const auto rightClick = [view] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), view->viewport()->mapToGlobal(QPoint(10, 5)));
+        QApplication::sendEvent(view->viewport(), &click);
+        for (QMenu* menu : view->findChildren<QMenu*>(QStringLiteral("MemocompMenu")))
+            if (menu->isVisible())
+                return menu;
+        return static_cast<QMenu*>(nullptr);
+    };
+    const auto item = [](QMenu* menu, const char* name) {
+        const QList<QAction*> actions = menu->actions();
+        const auto at = std::find_if(actions.begin(), actions.end(),
+                                     [name](QAction* a) { return a->objectName() == QLatin1String(name); });
+        return at == actions.end() ? nullptr : *at;
+    };
+    // An empty report: the menu is there, with nothing to do.
+    QMenu* menu = rightClick();
+    QVERIFY(menu);
+    QVERIFY(!item(menu, "copy")->isEnabled());
+    QVERIFY(!item(menu, "selectAll")->isEnabled());
+    menu->close();
+
+    f.compare(f.put(QStringLiteral("a.bin"), QByteArray::fromHex("00112233")),
+              f.put(QStringLiteral("b.bin"), QByteArray::fromHex("00112F334455")));
+    QApplication::clipboard()->clear();
+    menu = rightClick();
+    QVERIFY(menu);
+    QVERIFY(!item(menu, "copy")->isEnabled());
+    item(menu, "selectAll")->trigger();
+    menu->close();
+    QCOMPARE(view->selectedText().count(QLatin1Char('\n')), 8);
+    menu = rightClick();
+    QVERIFY(menu);
+    QVERIFY(item(menu, "copy")->isEnabled());
+    item(menu, "copy")->trigger();
+    menu->close();
+    QCOMPARE(QApplication::clipboard()->text(), view->selectedText());
+    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("ROM 1: a.bin   4 Bytes\n")));
 }
 
 void ComparePageTest::openButtons()

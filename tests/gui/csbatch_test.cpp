@@ -1,4 +1,4 @@
-#include "gui/pagetest.h"
+#include "gui/listpagetest.h"
 
 #include "app/mainpages.h"
 
@@ -27,13 +27,7 @@ namespace {
 
 QByteArray image(int size, const char* tag = "SEGA", unsigned seed = 1)
 {
-    QByteArray b(size, '\0');
-    std::mt19937 rng(seed);
-    for (auto& c : b)
-        c = static_cast<char>(rng());
-    for (int i = 0; tag && tag[i] && 0x100 + i < size; ++i)
-        b[0x100 + i] = tag[i];
-    return b;
+    return test::romImage(size, tag, seed);
 }
 
 std::vector<std::uint8_t> bytes(const QByteArray& b) { return {b.begin(), b.end()}; }
@@ -103,6 +97,7 @@ private slots:
     void markupInNamesStaysText();
     void listButtons();
     void dropGoesToTheListTheMouseLastMovedOver();
+    void tagWithSlashStaysInTheSourceFolder();
 };
 
 void CsBatchTest::mixedListGivesExactLinesAndLeavesSources()
@@ -336,6 +331,19 @@ void CsBatchTest::dropGoesToTheListTheMouseLastMovedOver()
     QVERIFY(f.form.router()->isMarked(DropRouter::CsList));
     moveOver(f.form.control<QWidget>(QStringLiteral("Panel1")));
     QVERIFY(!f.form.router()->isMarked(DropRouter::CsList));
+}
+
+void CsBatchTest::tagWithSlashStaysInTheSourceFolder()
+{
+    Fixture f;
+    f.language.runtime.set(QStringLiteral("FL06"), QStringLiteral("../up"));
+    const QByteArray source = image(0x1000);
+    const QString path = f.put(QStringLiteral("g.bin"), source);
+    f.list->addItem(path);
+    f.run->click();
+    const QByteArray fixed = fixedCopy(source, false);
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("g .._up.bin"))), fixed);
+    QVERIFY(f.log->lines().value(0).text.endsWith(path + QStringLiteral(" --> ( g .._up.bin )")));
 }
 
 ORV_GUI_TEST_MAIN(CsBatchTest)

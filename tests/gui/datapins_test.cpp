@@ -21,24 +21,29 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orv;
 
 namespace {
 
 using Wiring = QList<QPair<int, int>>; // pin, item
+using Handler = void (DataPinsPage::*)();
 
 // The tab on its own, its timer stopped so each test ticks it itself.
 struct DataTab : test::TestPageContext {
-    int paints = 0;
     DataPinsPage* page;
     QLineEdit* path = control<QLineEdit>("EDTpins");
     QRadioButton* ep16 = control<QRadioButton>("EP16BITS");
     QRadioButton* ep8 = control<QRadioButton>("EP8BITS");
     QPushButton* action = control<QPushButton>("BTNACTIONPINS");
 
-    DataTab() : page(new DataPinsPage(addTab("TSdata"), context, [this] { ++paints; }))
+    DataTab() : page(new DataPinsPage(addTab("TSdata"), context))
     {
         path = control<QLineEdit>("EDTpins");
         ep16 = control<QRadioButton>("EP16BITS");
@@ -83,6 +88,31 @@ struct DataTab : test::TestPageContext {
     void click(const char* name) { control<QPushButton>(name)->click(); }
 };
 
+// File rights as an ordinary user has them, for the scope: a file without
+// read permission is then unreadable also when the tests run as root.
+class WithoutFileRights {
+public:
+    explicit WithoutFileRights(const QString& folder) : folder_(folder)
+    {
+        if (::geteuid() != 0)
+            return;
+        ::chmod(QFile::encodeName(folder_).constData(), 0777);
+        ::setfsuid(65534);
+    }
+    ~WithoutFileRights()
+    {
+        if (::geteuid() != 0)
+            return;
+        ::setfsuid(0);
+        ::chmod(QFile::encodeName(folder_).constData(), 0700);
+    }
+    WithoutFileRights(const WithoutFileRights&) = delete;
+    WithoutFileRights& operator=(const WithoutFileRights&) = delete;
+
+private:
+    QString folder_;
+};
+
 std::vector<int> identity()
 {
     return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -118,6 +148,8 @@ QByteArray schemaText(const QString& bits, const std::vector<int>& pins)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Handler)
 
 class DataPinsTest : public QObject {
     Q_OBJECT
@@ -211,6 +243,31 @@ private slots:
         }
         QVERIFY(f.ep16->isChecked());
         QCOMPARE(f.page->wiring(), resets ? identity() : wired(crossed));
+    }
+
+    void namedHandlers_data()
+    {
+        QTest::addColumn<Handler>("handler");
+        QTest::addColumn<bool>("onChecked"); // the handler's button is the checked one
+        QTest::newRow("EP16BITSEnter") << &DataPinsPage::EP16BITSEnter << true;
+        QTest::newRow("EP16BITSClick") << &DataPinsPage::EP16BITSClick << true;
+        QTest::newRow("EP16BITSDblClick") << &DataPinsPage::EP16BITSDblClick << true;
+        QTest::newRow("EP8BITSEnter") << &DataPinsPage::EP8BITSEnter << false;
+        QTest::newRow("EP8BITSClick") << &DataPinsPage::EP8BITSClick << false;
+        QTest::newRow("EP8BITSDblClick") << &DataPinsPage::EP8BITSDblClick << false;
+    }
+
+    // Each sets its mode up only while its button is checked.
+    void namedHandlers()
+    {
+        QFETCH(Handler, handler);
+        QFETCH(bool, onChecked);
+        DataTab f;
+        const Wiring crossed{{0, 8}, {8, 0}};
+        f.wire(crossed);
+        (f.page->*handler)();
+        QVERIFY(f.ep16->isChecked());
+        QCOMPARE(f.page->wiring(), onChecked ? identity() : wired(crossed));
     }
 
     void resetKeepsTheMode()
@@ -497,6 +554,12 @@ private slots:
         f.click("BTNSAVEDPINS");
         QVERIFY(f.ui().messages.isEmpty());
         QCOMPARE(f.ui().dialogs.last().name, QStringLiteral("SaveDPINS"));
+        // An empty name is no cancel: it says so and writes nothing.
+        const QStringList before = f.files();
+        f.answerSave({QStringLiteral("")});
+        f.click("BTNSAVEDPINS");
+        QCOMPARE(f.ui().messages, QStringList{f.rt("MS34")});
+        QCOMPARE(f.files(), before);
     }
 
     void hostileSchema_data()
@@ -579,6 +642,8 @@ private slots:
         QTest::newRow("a folder of that name") << QStringLiteral("folder");
         // A source that happens to end in .DPINS: the schema never lands on it.
         QTest::newRow("the source") << QStringLiteral("game");
+        // A file it may write but not read: never replaced by a blank one.
+        QTest::newRow("an unreadable schema") << QStringLiteral("locked");
     }
 
     void unwritableSchema()
@@ -588,14 +653,20 @@ private slots:
         QDir(f.env.dir.path()).mkdir(QStringLiteral("folder.DPINS"));
         const QString source = f.put(QStringLiteral("game.DPINS"), "\x01\x02");
         f.path->setText(source);
+        const QString locked = f.put(QStringLiteral("locked.DPINS"), "[NOTES]\r\nkeep=1\r\n");
+        QFile::setPermissions(locked, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
         const QStringList before = f.files();
         f.answerSave({f.env.file(chosen)});
-        f.click("BTNSAVEDPINS");
+        {
+            const WithoutFileRights asAnyone(f.env.dir.path());
+            f.click("BTNSAVEDPINS");
+        }
         QCOMPARE(f.ui().errors,
                  QStringList{QStringLiteral("Unable to write to ") + f.env.file(chosen) + QStringLiteral(".DPINS")});
         QVERIFY(f.ui().messages.isEmpty());
         QCOMPARE(f.files(), before);
         QCOMPARE(test::readAll(source), QByteArray("\x01\x02"));
+        QCOMPARE(test::readAll(locked), QByteArray("[NOTES]\r\nkeep=1\r\n"));
     }
 
     void focusColours()
@@ -654,24 +725,23 @@ private slots:
         DataTab f;
         f.page->TIMEREPROMTimer();
         f.page->TIMEREPROMTimer();
-        QCOMPARE(f.paints, 2); // every tick, changed or not: only the first paint acts
+        QCOMPARE(f.firstPaints, 2); // every tick, changed or not: only the first paint acts
         f.ep8->click();
         f.page->TIMEREPROMTimer();
         f.page->TIMEREPROMTimer();
-        QCOMPARE(f.paints, 2);
+        QCOMPARE(f.firstPaints, 2);
         f.ep16->click();
         f.page->TIMEREPROMTimer();
-        QCOMPARE(f.paints, 3);
+        QCOMPARE(f.firstPaints, 3);
     }
 
     void timerRunsFromTheStart()
     {
         test::TestPageContext f;
-        int paints = 0;
-        auto* page = new DataPinsPage(f.addTab("TSdata"), f.context, [&] { ++paints; });
+        auto* page = new DataPinsPage(f.addTab("TSdata"), f.context);
         QVERIFY(page->timer()->isActive());
         QCOMPARE(page->timer()->objectName(), QStringLiteral("TIMEREPROM"));
-        QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.firstPaints > 0, 2000);
         QCOMPARE(page->picture()->label(QStringLiteral("LBA0"))->palette().color(QPalette::WindowText),
                  QColor(0, 128, 0));
     }
@@ -694,6 +764,94 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(state().firstPaintDone, 2000);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.pos(), QPoint(state().savedLeft, state().savedTop));
+    }
+
+    void focusComingBackOnATabSwitchKeepsTheWiring()
+    {
+        test::GuiEnv env;
+        TForm1 form(mainWindowPages());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
+        auto* top = pins->parentWidget();
+        while (top && !qobject_cast<QTabWidget*>(top))
+            top = top->parentWidget();
+        auto* pageControl = qobject_cast<QTabWidget*>(top);
+        QVERIFY(pageControl);
+        pageControl->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
+        pins->setCurrentWidget(form.tabPage(QStringLiteral("TSdata")));
+        auto* ep16 = form.control<QRadioButton>(QStringLiteral("EP16BITS"));
+        ep16->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), ep16);
+        auto* pin0 = form.control<QComboBox>(QStringLiteral("PIN0"));
+        pin0->setCurrentIndex(8);
+        form.control<QComboBox>(QStringLiteral("PIN8"))->setCurrentIndex(0);
+        // To the address tab and back: the focus returns to the radio button.
+        pins->setCurrentWidget(form.tabPage(QStringLiteral("TBAD8BITS")));
+        pins->setCurrentWidget(form.tabPage(QStringLiteral("TSdata")));
+        QCOMPARE(QApplication::focusWidget(), ep16);
+        QCOMPARE(pin0->currentIndex(), 8);
+        // And to another tool tab of the window and back.
+        pageControl->setCurrentIndex(0);
+        pageControl->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
+        QCOMPARE(QApplication::focusWidget(), ep16);
+        QCOMPARE(pin0->currentIndex(), 8);
+    }
+
+    void tabKeyEntersTheCheckedButton()
+    {
+        test::GuiEnv env;
+        TForm1 form(mainWindowPages());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
+        QWidget* top = pins->parentWidget();
+        while (top && !qobject_cast<QTabWidget*>(top))
+            top = top->parentWidget();
+        qobject_cast<QTabWidget*>(top)->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
+        pins->setCurrentWidget(form.tabPage(QStringLiteral("TSdata")));
+        auto* open = form.control<QPushButton>(QStringLiteral("AbrirDpins"));
+        auto* action = form.control<QPushButton>(QStringLiteral("BTNACTIONPINS"));
+        auto* pin0 = form.control<QComboBox>(QStringLiteral("PIN0"));
+        auto* pin1 = form.control<QComboBox>(QStringLiteral("PIN1"));
+        auto* ep16 = form.control<QRadioButton>(QStringLiteral("EP16BITS"));
+        auto* ep8 = form.control<QRadioButton>(QStringLiteral("EP8BITS"));
+        // Each mode twice, so the focus has been on the other button before.
+        for (QRadioButton* checked : {ep8, ep16, ep8, ep16}) {
+            checked->click();
+            open->setFocus(Qt::TabFocusReason);
+            pin0->setCurrentIndex(1);
+            pin1->setCurrentIndex(0);
+            QTest::keyClick(open, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), checked);
+            QCOMPARE(pin0->currentIndex(), 0); // tabbing into the checked button resets the wiring
+            QCOMPARE(pin1->currentIndex(), 1);
+            QTest::keyClick(checked, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), action);
+            QTest::keyClick(action, Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), checked);
+        }
+    }
+
+    void arrowsAreTheAddressTabsArrow()
+    {
+        test::GuiEnv env;
+        TForm1 form(mainWindowPages());
+        const QImage address = form.control<QLabel>(QStringLiteral("FL0"))->pixmap().toImage();
+        QVERIFY(!address.isNull());
+        QCOMPARE(form.control<QLabel>(QStringLiteral("F16L28"))->pixmap().toImage(), address);
+        int arrows = 0;
+        for (const char* panel : {"PND8D15", "PND0D7"})
+            for (QLabel* label : form.control<QWidget>(QString::fromLatin1(panel))->findChildren<QLabel*>())
+                if (!label->pixmap().isNull()) {
+                    QCOMPARE(label->pixmap().toImage(), address);
+                    ++arrows;
+                }
+        QCOMPARE(arrows, 16);
     }
 };
 

@@ -35,6 +35,8 @@ private slots:
     void fieldChecks();
     void emptyListStopsBeforeTheFields();
     void copyOverAnotherListedSourceIsRefused();
+    void sizeLinesComeBeforeTheListedCopyGuard_data();
+    void sizeLinesComeBeforeTheListedCopyGuard();
 };
 
 void ExtractPageTest::defaults()
@@ -95,7 +97,7 @@ void ExtractPageTest::fieldChecks_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("size");
     QTest::addColumn<int>("unit");
-    QTest::addColumn<QString>("message"); // a key, or "error" for the error box
+    QTest::addColumn<QString>("message"); // a key, or the error box's text
     QTest::addColumn<QString>("cleared"); // the field emptied, if any
     QTest::newRow("start letters") << "a1"
                                    << "x" << 2 << "MS38"
@@ -119,10 +121,10 @@ void ExtractPageTest::fieldChecks_data()
                                << "0" << 2 << "MS16"
                                << "EDTTAMSEG";
     QTest::newRow("4096 MB") << "0"
-                             << "4096" << 2 << "error"
+                             << "4096" << 2 << "'4096 MB' is too large: a size must stay below 2048 MB."
                              << "";
     QTest::newRow("start beyond 32 bits") << "99999999999"
-                                          << "1" << 0 << "error"
+                                          << "1" << 0 << "'99999999999' is not a valid integer value"
                                           << "";
 }
 
@@ -137,8 +139,8 @@ void ExtractPageTest::fieldChecks()
     f.setPart(start.toLatin1().constData(), size.toLatin1().constData(), unit);
     f.list->addItem(f.put(QStringLiteral("a.bin"), test::hexBytes("0102")));
     f.run->click();
-    if (message == QStringLiteral("error")) {
-        QCOMPARE(f.ui().errors.size(), 1);
+    if (message.startsWith(QLatin1Char('\''))) {
+        QCOMPARE(f.ui().errors, QStringList{message});
         QVERIFY(f.ui().messages.isEmpty());
     } else {
         QCOMPARE(f.ui().messages, QStringList{f.rt(message.toLatin1().constData())});
@@ -171,6 +173,35 @@ void ExtractPageTest::copyOverAnotherListedSourceIsRefused()
                                              f.red("MS46", missing), f.red("MS46", folder)}));
     QCOMPARE(test::readAll(b), test::hexBytes("0304"));
     QCOMPARE(f.gauge1->progress(), 0);
+}
+
+void ExtractPageTest::sizeLinesComeBeforeTheListedCopyGuard_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("part larger than the file") << "0"
+                                               << "3"
+                                               << "MS13";
+    QTest::newRow("part past the end") << "1"
+                                       << "2"
+                                       << "MS14";
+}
+
+void ExtractPageTest::sizeLinesComeBeforeTheListedCopyGuard()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, size);
+    QFETCH(QString, line);
+    Fixture f;
+    f.setPart(start.toLatin1().constData(), size.toLatin1().constData());
+    // a.bin writes nothing, so the listed file named as its copy is not in the way.
+    const QString a = f.put(QStringLiteral("a.bin"), test::hexBytes("0102"));
+    const QString b = f.put(QStringLiteral("a ( SEGMENT ).bin"), test::hexBytes("030405"));
+    f.list->addItems({a, b});
+    f.run->click();
+    QCOMPARE(f.log->lines().value(0), f.red(line.toLatin1().constData(), a));
+    QCOMPARE(test::readAll(b), test::hexBytes("030405"));
 }
 
 ORV_GUI_TEST_MAIN(ExtractPageTest)

@@ -38,6 +38,9 @@ private slots:
     void emptyList_data();
     void emptyList();
     void copyOverAnotherListedSourceIsRefused();
+    void sizeLinesComeBeforeTheListedCopyGuard_data();
+    void sizeLinesComeBeforeTheListedCopyGuard();
+    void zeroTarget();
 };
 
 void FillPageTest::defaults()
@@ -77,15 +80,17 @@ void FillPageTest::sizeFields_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("unit");
-    QTest::addColumn<QString>("message"); // the last message's key, or "error" for the error box
+    QTest::addColumn<QString>("message"); // the last message's key, or the error box's text
     QTest::addColumn<bool>("cleared");
     QTest::addColumn<QByteArray>("copy"); // of the 3-byte source, when one is written
     QTest::newRow("empty") << "" << 2 << "MS43" << false << QByteArray();
     QTest::newRow("letters") << "abc" << 2 << "MS38" << true << QByteArray();
     QTest::newRow("minus one") << "-1" << 0 << "MS38" << true << QByteArray();
     QTest::newRow("decimal comma") << "1,5" << 2 << "MS38" << true << QByteArray();
-    QTest::newRow("4096 MB") << "4096" << 2 << "error" << false << QByteArray();
-    QTest::newRow("beyond 32 bits") << "99999999999" << 0 << "error" << false << QByteArray();
+    QTest::newRow("4096 MB") << "4096" << 2 << "'4096 MB' is too large: a size must stay below 2048 MB." << false
+                             << QByteArray();
+    QTest::newRow("beyond 32 bits") << "99999999999" << 0 << "'99999999999' is not a valid integer value" << false
+                                    << QByteArray();
     QTest::newRow("zero") << "0" << 2 << "MS51" << false << QByteArray();
     QTest::newRow("four bytes") << "4" << 0 << "MS20" << false << test::hexBytes("AABBCCFF");
     QTest::newRow("one KB") << "1" << 1 << "MS20" << false << test::hexBytes("AABBCC") + QByteArray(1021, '\xFF');
@@ -103,8 +108,8 @@ void FillPageTest::sizeFields()
     const QString source = f.put(QStringLiteral("a.bin"), test::hexBytes("AABBCC"));
     f.list->addItem(source);
     f.run->click();
-    if (message == QStringLiteral("error")) {
-        QCOMPARE(f.ui().errors.size(), 1);
+    if (message.startsWith(QLatin1Char('\''))) {
+        QCOMPARE(f.ui().errors, QStringList{message});
         QVERIFY(f.ui().messages.isEmpty());
     } else {
         QVERIFY(f.ui().errors.isEmpty());
@@ -150,6 +155,43 @@ void FillPageTest::copyOverAnotherListedSourceIsRefused()
     QCOMPARE(f.log->lines(), (QList<LogLine>{f.red("MS45", a), f.green(b, QStringLiteral("a ( FILLED )"), "FL05")}));
     QCOMPARE(test::readAll(b), test::hexBytes("02"));
     QCOMPARE(test::readAll(f.file(QStringLiteral("a ( FILLED ) ( FILLED ).bin"))), test::hexBytes("02000000"));
+}
+
+void FillPageTest::sizeLinesComeBeforeTheListedCopyGuard_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("the target size") << test::hexBytes("0102") << "MS41";
+    QTest::newRow("larger") << test::hexBytes("010203") << "MS42";
+}
+
+void FillPageTest::sizeLinesComeBeforeTheListedCopyGuard()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    Fixture f;
+    f.setTarget("2", 0);
+    // a.bin writes nothing, so the listed file named as its copy is not in the way.
+    const QString a = f.put(QStringLiteral("a.bin"), bytes);
+    const QString b = f.put(QStringLiteral("a ( FILLED ).bin"), test::hexBytes("09"));
+    f.list->addItems({a, b});
+    f.run->click();
+    QCOMPARE(f.log->lines(), (QList<LogLine>{f.red(line.toLatin1().constData(), a),
+                                             f.green(b, QStringLiteral("a ( FILLED )"), "FL05")}));
+    QCOMPARE(test::readAll(b), test::hexBytes("09"));
+}
+
+void FillPageTest::zeroTarget()
+{
+    Fixture f;
+    f.setTarget("0", 0);
+    const QString empty = f.put(QStringLiteral("empty.bin"), {});
+    const QString one = f.put(QStringLiteral("one.bin"), test::hexBytes("01"));
+    f.list->addItems({empty, one});
+    f.run->click();
+    QCOMPARE(f.log->lines(), (QList<LogLine>{f.red("MS41", empty), f.red("MS42", one)}));
+    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS51")}));
+    QCOMPARE(f.files(), (QStringList{QStringLiteral("empty.bin"), QStringLiteral("one.bin")}));
 }
 
 ORV_GUI_TEST_MAIN(FillPageTest)

@@ -84,6 +84,8 @@ private slots:
     void sourceGoneBeforeSave();
     void clearButtonsAndTyping();
     void tagWithSlashStaysBesideTheSource();
+    void openDuringARunDoesNothing();
+    void editsDuringTheSavesPumpsStayForTheNextSave();
 };
 
 void HeaderPageTest::open_data()
@@ -233,11 +235,10 @@ void HeaderPageTest::digitOutsideTheBlacklistGivesTheErrorBoxAfterFilling()
 {
     Fixture f;
     f.open(f.put(QStringLiteral("game.md"), image(0x400)));
-    f.edit("EDTCheckS")->setText(QStringLiteral("\u00E91"));
+    f.edit("EDTCheckS")->setText(QStringLiteral("12\u00E91"));
     f.edit("EDTMemoRom")->setText(QStringLiteral("memo"));
     f.save();
-    QCOMPARE(f.ui().errors.size(), 1);
-    QVERIFY(f.ui().errors[0].contains(QStringLiteral("is not a valid integer value")));
+    QCOMPARE(f.ui().errors, QStringList{QStringLiteral("'$\u00E91' is not a valid integer value")});
     QCOMPARE(f.edit("EDTMemoRom")->text(), QStringLiteral("memo").leftJustified(40, QLatin1Char(' ')));
     QVERIFY(!QFile::exists(f.copyOf(QStringLiteral("game"))));
     QCOMPARE(QDir(f.env.dir.path()).entryList(QDir::Files).size(), 2); // the image and the language file
@@ -279,6 +280,60 @@ void HeaderPageTest::tagWithSlashStaysBesideTheSource()
     f.open(f.put(QStringLiteral("game.md"), image(0x400)));
     f.save();
     QVERIFY(QFile::exists(f.env.file(QStringLiteral("game .._e.bin"))));
+}
+
+void HeaderPageTest::openDuringARunDoesNothing()
+{
+    Fixture f;
+    const QString first = f.put(QStringLiteral("first.md"), image(0x400));
+    f.open(first);
+    const QString other = f.put(QStringLiteral("other.md"), image(0x400, "HELLO WORLD     "));
+    {
+        ToolRun run(f.context); // another tool letting messages through
+        QVERIFY(run.active());
+        f.open(other);
+    }
+    QCOMPARE(f.ui().openFileAnswers.size(), 1); // no dialog was shown
+    f.ui().openFileAnswers.clear();
+    QCOMPARE(f.page->headerFilePath(), first);
+    QCOMPARE(f.control<QLabel>("LabRomInfo")->text(), QStringLiteral("ROM: ") + first);
+    QCOMPARE(f.edit("EDTNomeConsole")->text(), QStringLiteral("SEGA MEGA DRIVE "));
+}
+
+void HeaderPageTest::editsDuringTheSavesPumpsStayForTheNextSave()
+{
+    Fixture f;
+    f.window.show();
+    // Large enough for the save to let messages through while it copies.
+    const QByteArray bytes = image(0x400) + QByteArray(64 << 20, '\x5A');
+    const QString game = f.put(QStringLiteral("game.md"), bytes);
+    const QString other = f.put(QStringLiteral("other.md"), image(0x400, "HELLO WORLD     "));
+    f.open(game);
+    f.edit("EDTCheckS")->setText(QStringLiteral("FF"));
+    int pumps = 0;
+    QString checksumDuringTheSave;
+    f.ui().onProcessEvents = [&] {
+        if (pumps++ > 0)
+            return;
+        checksumDuringTheSave = f.edit("EDTCheckS")->text();
+        f.open(other); // turned away: the save holds the run lock
+        f.edit("EDTMemoRom")->setText(QStringLiteral("typed during the save"));
+    };
+    f.save();
+    f.ui().onProcessEvents = nullptr;
+    QVERIFY2(pumps > 0, "the save let no messages through");
+    QCOMPARE(checksumDuringTheSave, QStringLiteral("00FF")); // filled before the write
+    QCOMPARE(f.page->headerFilePath(), game);
+    QCOMPARE(f.edit("EDTMemoRom")->text(), QStringLiteral("typed during the save"));
+    const QString copy = f.copyOf(QStringLiteral("game"));
+    QCOMPARE(test::readAll(copy).mid(0x1C8, 40), bytes.mid(0x1C8, 40)); // the fields the save began with
+
+    f.ui().openFileAnswers.clear();
+    f.save();
+    const QByteArray second = test::readAll(copy);
+    QCOMPARE(second.mid(0x1C8, 40), QByteArray("typed during the save").leftJustified(40, ' '));
+    QCOMPARE(second.mid(0x18E, 2), QByteArray::fromHex("00FF"));
+    QCOMPARE(second.size(), bytes.size());
 }
 
 ORV_GUI_TEST_MAIN(HeaderPageTest)

@@ -35,6 +35,7 @@ private slots:
     void refusals_data();
     void refusals();
     void unwritableOutputGivesTheErrorBoxAndNoOutput();
+    void openButtonTakesOnlyAFileThatExists();
 };
 
 void HiLoSplitPageTest::captions()
@@ -119,6 +120,28 @@ void HiLoSplitPageTest::unwritableOutputGivesTheErrorBoxAndNoOutput()
     QCOMPARE(f.ui().errors.size(), 1);
     QCOMPARE(f.files(),
              (QStringList{QStringLiteral("IDIOM.INI"), QStringLiteral("game ( LO ).bin"), QStringLiteral("game.bin")}));
+}
+
+void HiLoSplitPageTest::openButtonTakesOnlyAFileThatExists()
+{
+    Fixture f;
+    const QString path = f.put(QStringLiteral("game.bin"), QByteArray(10, 'x'));
+    QDir(f.env.dir.path()).mkdir(QStringLiteral("folder.bin"));
+    f.ui().openFileAnswers << path << f.env.file(QStringLiteral("nothing.bin"))
+                           << f.env.file(QStringLiteral("folder.bin"));
+    auto* open = f.control<QPushButton>("BTNOPENHILO");
+    open->click();
+    QCOMPARE(f.file->text(), path);
+    QCOMPARE(f.ui().dialogs.last().name, QStringLiteral("OpenDivhilo"));
+    QCOMPARE(f.ui().dialogs.last().filter, f.context.mdRomFilter);
+    open->click();
+    open->click();
+    QCOMPARE(f.file->text(), path);
+    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS44"), f.rt("MS44")}));
+    open->click(); // cancelled
+    QCOMPARE(f.file->text(), path);
+    QCOMPARE(f.ui().messages.size(), 2);
+    QCOMPARE(f.ui().dialogs.size(), 4);
 }
 
 ORV_GUI_TEST_MAIN(HiLoSplitPageTest)

@@ -51,6 +51,7 @@ private slots:
     void typeWarnings();
     void unreadableItemEndsBeforeAnyOutput();
     void itemsGoneDuringTheWarningsLeaveNoOutput();
+    void oneItemGoneDuringTheWarnings();
     void folderThatIsAFileGivesTheErrorBox();
     void pathButton();
     void folderChooserWritesTheFolderBox();
@@ -227,6 +228,31 @@ void JoinPageTest::itemsGoneDuringTheWarningsLeaveNoOutput()
     QCOMPARE(f.log->lines(), (QList<LogLine>{f.red("MS46", a), f.red("MS46", b)}));
     QCOMPARE(f.ui().messages, (QStringList{f.rt("MS25"), f.rt("MS18")}));
     QVERIFY(!QFile::exists(f.output()));
+}
+
+void JoinPageTest::oneItemGoneDuringTheWarnings()
+{
+    Fixture f;
+    const QString a = f.put(QStringLiteral("a.bin"), test::hexBytes("010203"));
+    const QString b = f.put(QStringLiteral("b.bin"), test::hexBytes("0405060708"));
+    f.list->addItems({a, b});
+    qint64 gaugeMax = -1, gaugeAt = -1;
+    f.ui().onMessage = [&](const QString& text) {
+        QFile::remove(a);
+        if (text.startsWith(f.rt("MS49"))) {
+            gaugeMax = f.gauge1->maxValue();
+            gaugeAt = f.gauge1->progress();
+        }
+    };
+    f.run->click();
+    f.ui().onMessage = nullptr;
+    QCOMPARE(f.log->lines(), (QList<LogLine>{f.red("MS46", a), {QStringLiteral("OK: ") + b, 0x8000}}));
+    QCOMPARE(f.ui().messages, (QStringList{f.rt("MS25"), f.rt("MS18"), f.saved(f.output())}));
+    QCOMPARE(test::readAll(f.output()), test::hexBytes("0405060708"));
+    // Gauge1 counts the listed files, not their bytes.
+    QCOMPARE(gaugeMax, 2);
+    QCOMPARE(gaugeAt, 2);
+    QCOMPARE(f.gauge1->progress(), 0);
 }
 
 void JoinPageTest::folderThatIsAFileGivesTheErrorBox()

@@ -2,8 +2,10 @@
 
 #include "app/mainpages.h"
 
+#include "pagekit/builtintexts.h"
 #include "pagekit/fields.h"
 #include "pagekit/outcomes.h"
+#include "pagekit/pagehelpers.h"
 #include "pagekit/toolpage.h"
 #include "pagekit/toolrun.h"
 #include "platform/core/errors.h"
@@ -80,6 +82,9 @@ private slots:
     void progressPumpsAtMostEvery15ms();
     void pathFieldExistsMeansAFile();
     void pathFieldOpenButtonAndFilters();
+    void pathFieldChecksTheChosenFile_data();
+    void pathFieldChecksTheChosenFile();
+    void builtinTextsAndChooseExistingFile();
     void pathFieldFocusColours();
     void sizeInput();
     void outcomeTable();
@@ -347,6 +352,86 @@ void PageKitTest::pathFieldOpenButtonAndFilters()
     QCOMPARE(md.path(), QStringLiteral("/roms/new.md"));
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.first().first().toString(), QStringLiteral("/roms/new.md"));
+}
+
+void PageKitTest::pathFieldChecksTheChosenFile_data()
+{
+    QTest::addColumn<bool>("checkChosen");
+    QTest::addColumn<bool>("withSuffix"); // .missingSuffix = "HiRomNamed"
+    QTest::addColumn<bool>("focusAfterChoice");
+    QTest::addColumn<QString>("answer"); // "file", "folder", "none" (no such file), "" (cancel)
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("message"); // "" none, else the expected text
+    QTest::addColumn<bool>("focus");
+
+    const QString missing = QStringLiteral("File not found...");
+    QTest::newRow("unchecked takes any name") << false << false << false << "none" << true << "" << false;
+    QTest::newRow("checked takes a file") << true << false << false << "file" << true << "" << false;
+    QTest::newRow("checked refuses a missing name") << true << false << false << "none" << false << missing << false;
+    QTest::newRow("a folder is no file, suffix appended")
+        << true << true << false << "folder" << false << missing + QStringLiteral(" (HI-ROM)") << false;
+    QTest::newRow("focus after a refused choice") << true << false << true << "none" << false << missing << true;
+    QTest::newRow("focus after a taken choice") << true << false << true << "file" << true << "" << true;
+    QTest::newRow("no focus after a cancel") << true << false << true << "" << false << "" << false;
+}
+
+void PageKitTest::pathFieldChecksTheChosenFile()
+{
+    QFETCH(bool, checkChosen);
+    QFETCH(bool, withSuffix);
+    QFETCH(bool, focusAfterChoice);
+    QFETCH(QString, answer);
+    QFETCH(bool, taken);
+    QFETCH(QString, message);
+    QFETCH(bool, focus);
+
+    test::TestPageContext f;
+    QWidget* tab = f.addTab("TSINFO");
+    PathField field(tab, f.context,
+                    {.edit = "EDTA",
+                     .button = "BTNA",
+                     .dialog = "OpenA",
+                     .checkChosen = checkChosen,
+                     .missingSuffix = withSuffix ? "HiRomNamed" : nullptr,
+                     .focusAfterChoice = focusAfterChoice});
+    f.window.show();
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    test::writeAll(f.env.file(QStringLiteral("file")), "x");
+    QDir(f.env.dir.path()).mkdir(QStringLiteral("folder"));
+    const QString chosenPath = answer.isEmpty() ? QString() : f.env.file(answer);
+    if (!answer.isEmpty())
+        f.ui().openFileAnswers.enqueue(chosenPath);
+
+    QSignalSpy chosen(&field, &PathField::chosen);
+    field.setPath(QStringLiteral("/old.bin"));
+    field.button()->setFocus();
+    field.browse();
+    QCOMPARE(field.path(), taken ? chosenPath : QStringLiteral("/old.bin"));
+    QCOMPARE(chosen.count(), taken ? 1 : 0);
+    QCOMPARE(f.ui().messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(field.edit()->hasFocus(), focus);
+}
+
+void PageKitTest::builtinTextsAndChooseExistingFile()
+{
+    test::TestPageContext f;
+    // A built-in key wins over the working copies; any other key is a working copy.
+    QCOMPARE(f.context.text("Rom2Named"), QStringLiteral(" (ROM-2)"));
+    QCOMPARE(f.context.text("MS44"), f.rt("MS44"));
+    QVERIFY(f.context.text(nullptr).isNull());
+    QVERIFY(builtinText("MS44").isNull());
+
+    FileDialog dialog(QStringLiteral("OpenX"), f.addTab("TSINFO"));
+    const QString file = f.env.file(QStringLiteral("game.bin"));
+    test::writeAll(file, "x");
+    f.ui().openFileAnswers.enqueue(file);
+    QCOMPARE(chooseExistingFile(f.context, dialog, QStringLiteral("gone")), file);
+    f.ui().openFileAnswers.enqueue(f.env.file(QStringLiteral("none.bin")));
+    QVERIFY(chooseExistingFile(f.context, dialog, QStringLiteral("gone")).isNull());
+    QVERIFY(chooseExistingFile(f.context, dialog, QStringLiteral("gone")).isNull()); // cancel
+    QCOMPARE(f.ui().messages, QStringList{QStringLiteral("gone")});
+    QCOMPARE(f.ui().dialogs.last().name, QStringLiteral("OpenX"));
 }
 
 void PageKitTest::pathFieldFocusColours()

@@ -46,6 +46,7 @@ TestPageContext::TestPageContext()
     context.gauge1 = gauge1;
     context.dropRouter = &router;
     context.runLock = &lock;
+    context.firstPaint = [this] { ++firstPaints; };
     context.mdRomFilter = mdRomFilterFor(context.rt("MS09"));
     context.smsRomFilter = smsRomFilterFor(context.rt("MS09"));
 }

@@ -32,6 +32,7 @@ struct TestPageContext {
     DropRouter router;
     RunLock lock;
     PageContext context;
+    int firstPaints = 0; // calls of the context's first-paint handler
 
     TestPageContext();
 

@@ -96,20 +96,40 @@ void RomToolsTabsTest::captions()
 
 void RomToolsTabsTest::dropMarks_data()
 {
+    QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("list");
     QTest::addColumn<int>("target");
-    QTest::addColumn<QString>("clearer"); // a control of the tab's own
-    QTest::newRow("swap") << "ListSWAP" << int(DropRouter::SwapList) << "CBsw1";
-    QTest::newRow("fill") << "ListFILL" << int(DropRouter::FillList) << "MemoFILL";
-    QTest::newRow("extract") << "ListSEG" << int(DropRouter::SegList) << "EDTINISEG";
-    QTest::newRow("join") << "ListBox1" << int(DropRouter::JoinList) << "CBsobrescrever";
+    QTest::addColumn<QStringList>("clearers"); // every named control of the tab whose movement clears the marks
+    QTest::newRow("swap") << "TSByteSwap"
+                          << "ListSWAP" << int(DropRouter::SwapList)
+                          << QStringList{"LBLIST2",  "BTNACTIONSB", "LBODD",    "BTNADDSB",
+                                         "BTNDELSB", "BTNCLEARSB",  "LOGSWAPRE"};
+    QTest::newRow("fill") << "TSFillRom"
+                          << "ListFILL" << int(DropRouter::FillList)
+                          << QStringList{"MemoFILL",   "LBLIST3",   "BTNCLEARFILL",  "BTNDELFILL",
+                                         "BTNADDFILL", "LOGFILLRE", "BTNACTIONFILL", "EDTtamromfill"};
+    QTest::newRow("extract") << "TSDIVSEG"
+                             << "ListSEG" << int(DropRouter::SegList)
+                             << QStringList{"LBLIST4",         "BTNADDSEG",  "BTNDELSEG", "BTNCLEARSEG", "LOGSEGRE",
+                                            "BTNACTIONDIVSEG", "LBTAMPART2", "LBINIBYTE", "EDTTAMSEG",   "EDTINISEG"};
+    QTest::newRow("join") << "TSJOINVARIOS"
+                          << "ListBox1" << int(DropRouter::JoinList)
+                          << QStringList{"BTNADDJOIN",  "LBLISTJOIN",   "BTNDELJOIN",       "BTNCLEARJOIN",
+                                         "LBDIROUT",    "BTNOPENJOIN",  "BTNACTIONJOIN",    "LBFILEOUT",
+                                         "BTNPATHJOIN", "EDTsaidajoin", "Arquivojoinsaida", "CBsobrescrever",
+                                         "LOGJOINRE"};
+    QTest::newRow("batch checksum") << "TSCSMD"
+                                    << "ListCS" << int(DropRouter::CsList)
+                                    << QStringList{"LBLIST1",    "BTNADDCS", "BTNDELCS",
+                                                   "BTNCLEARCS", "LOGCSRE",  "CBTAMCS"};
 }
 
 void RomToolsTabsTest::dropMarks()
 {
+    QFETCH(QString, tab);
     QFETCH(QString, list);
     QFETCH(int, target);
-    QFETCH(QString, clearer);
+    QFETCH(QStringList, clearers);
     test::GuiEnv env;
     TForm1 form{mainWindowPages()};
     auto* box = form.control<QListWidget>(list);
@@ -117,7 +137,25 @@ void RomToolsTabsTest::dropMarks()
     QVERIFY(form.router()->isMarked(DropRouter::Target(target)));
     form.WMDropFiles({QStringLiteral("/roms/a.bin"), QStringLiteral("/roms/b.bin")});
     QCOMPARE(box->count(), 2);
-    moveOver(form.control<QWidget>(clearer));
+    moveOver(form.control<QWidget>(clearers.first()));
+    QVERIFY(!form.router()->isMarked(DropRouter::Target(target)));
+
+    // Every other control of the tab leaves the mark; the tab itself clears it.
+    QWidget* page = form.control<QWidget>(tab);
+    QStringList cleared;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || w == box)
+            continue;
+        form.router()->pointerOver(box);
+        form.router()->pointerOver(w);
+        if (!form.router()->isMarked(DropRouter::Target(target)))
+            cleared << w->objectName();
+    }
+    cleared.sort();
+    clearers.sort();
+    QCOMPARE(cleared, clearers);
+    form.router()->pointerOver(box);
+    form.router()->pointerOver(page);
     QVERIFY(!form.router()->isMarked(DropRouter::Target(target)));
 }
 

@@ -1,7 +1,7 @@
 #include "gui/onefilepagetest.h"
 
+#include "pagekit/pagecontext.h"
 #include "platform/gauge.h"
-#include "romtools/pages/builtintexts.h"
 #include "romtools/pages/simplesplitpage.h"
 
 #include <QComboBox>
@@ -39,6 +39,7 @@ private slots:
     void cutsIntoNumberedParts();
     void checksInOrder_data();
     void checksInOrder();
+    void exactly65535PartsAreWritten();
     void figureBeyond32BitsGivesTheErrorBox();
     void unwritablePartGivesTheErrorBoxAndNoHalfPart();
     void openButtonTakesOnlyAFileThatExists();
@@ -163,7 +164,7 @@ void SimpleSplitPageTest::checksInOrder()
     f.action->click();
 
     const QByteArray key = message.toLatin1();
-    QCOMPARE(f.ui().messages, QStringList{pageText(f.context, key.constData())});
+    QCOMPARE(f.ui().messages, QStringList{f.context.text(key.constData())});
     if (message == QLatin1String("TooManyParts"))
         QCOMPARE(f.ui().messages.first(), QStringLiteral("At most 65535 parts: choose a larger part size."));
     if (!focus.isEmpty())
@@ -171,6 +172,22 @@ void SimpleSplitPageTest::checksInOrder()
     QCOMPARE(f.size->text(), cleared ? QString() : partSize);
     QCOMPARE(f.files(), before);
     QCOMPARE(test::readAll(path), sourceBytes);
+}
+
+// 65534 whole parts and a rest: the most the part count takes.
+void SimpleSplitPageTest::exactly65535PartsAreWritten()
+{
+    Fixture f;
+    const QByteArray source = pattern(65534 * 2 + 1);
+    f.file->setText(f.put(QStringLiteral("game.bin"), source));
+    f.size->setText(QStringLiteral("2"));
+    f.unit->setCurrentIndex(0);
+    f.action->click();
+    QCOMPARE(f.ui().messages, QStringList{f.rt("MS20")});
+    QCOMPARE(f.files().size(), 65535 + 2);
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("000001_game.bin"))), source.left(2));
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("065534_game.bin"))), source.mid(65533 * 2, 2));
+    QCOMPARE(test::readAll(f.env.file(QStringLiteral("065535_game.bin"))), source.right(1));
 }
 
 void SimpleSplitPageTest::figureBeyond32BitsGivesTheErrorBox()

@@ -8,10 +8,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
 
 using namespace orv;
 
@@ -102,13 +105,36 @@ struct Fixture : test::TestPage<SmartSplitPage> {
         for (const char* b : boxes)
             control<QCheckBox>(b)->setChecked(true);
     }
+    // Runs `act` at each pump, and makes every pump the run asks for when due
+    // come: a pump waits out the gauge's paint interval, so the pass gauge's
+    // next progress (a pass start sets it) paints at once, and that paint waits
+    // out the pump interval.
+    void onEachPump(std::function<void()> act)
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        gauge->installEventFilter(&slowPaint);
+        QTest::qSleep(ToolRun::kPumpIntervalMs + 1);
+        ui().onProcessEvents = [act = std::move(act)] {
+            act();
+            QTest::qSleep(ToolRun::kPumpIntervalMs + 1);
+        };
+    }
+    struct SlowPaint : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                QTest::qSleep(ToolRun::kPumpIntervalMs + 1);
+            return false;
+        }
+    } slowPaint;
     // The pass gauge's colour at each pump where it changed.
     void recordPassColours(QList<unsigned int>& colours)
     {
-        ui().onProcessEvents = [this, &colours] {
+        onEachPump([this, &colours] {
             if (colours.isEmpty() || colours.last() != gauge->barColor())
                 colours << gauge->barColor();
-        };
+        });
     }
     QString found(int n) const
     {
@@ -166,6 +192,8 @@ private slots:
     void noKindTicked();
     void stopAtTheFirstPumpIsNeverLost();
     void stopInTheSecondPassKeepsTheFirstPassFiles();
+    void stopAtTheStartOfAPassThatFindsNothing();
+    void passStartsPumpOnlyWhenDue();
     void stopTwiceAndAfterTheEnd();
     void passGaugeSpansAllPassesInSixtyFourBits();
     void outputThatCannotBeWrittenShowsTheErrorBox();
@@ -219,12 +247,25 @@ void SmartSplitTest::threeGamesBackToBack()
     f.menu->setChecked(false);
     f.tickOnly({"CBSmartMD"});
     f.control<QRadioButton>(qPrintable(choice))->setChecked(true);
-    qint64 gauge1AtMessage = -1;
-    f.ui().onMessage = [&](const QString&) { gauge1AtMessage = f.gauge1->progress(); };
+    qint64 gauge1AtMessage = -1, passGaugeAtMessage = -1;
+    bool messageShown = false, idleAtTheLastPump = false;
+    f.ui().onMessage = [&](const QString&) {
+        gauge1AtMessage = f.gauge1->progress();
+        passGaugeAtMessage = f.gauge->progress();
+        messageShown = true;
+    };
+    f.ui().onProcessEvents = [&] {
+        if (messageShown)
+            idleAtTheLastPump = f.run->isEnabled() && f.run->width() == SmartSplitPage::kIdleWidth &&
+                                f.run->text() == f.rt("BT13") && f.stop->isHidden() && f.gauge->progress() == 0 &&
+                                f.gauge1->progress() == 0;
+    };
     f.run->click();
 
     QCOMPARE(f.ui().messages, QStringList{f.found(3)});
     QCOMPARE(gauge1AtMessage, f.gauge1->maxValue());
+    QCOMPARE(passGaugeAtMessage, 0);
+    QVERIFY(idleAtTheLastPump);
     QList<LogLine> expected;
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("menu ( %1 ) SEGA MEGA DRIVE ( GAME ) %2.bin")
@@ -537,14 +578,29 @@ void SmartSplitTest::stopInTheSecondPassKeepsTheFirstPassFiles()
     const QByteArray md = mdGame("ALPHA", 0x1000, 1);
     const QByteArray gen = game("SEGA GENESIS    ", "BETA", 0x1000, "GM", -1, 2);
     f.input(QByteArray(0x200, '\0') + md + gen);
-    f.ui().onProcessEvents = [&] {
+    f.onEachPump([&] {
         if (f.gauge->barColor() == kKindRows[1].colour && !f.stop->isHidden())
             f.stop->click();
-    };
+    });
     f.run->click();
     QVERIFY(f.ui().messages.isEmpty());
     QCOMPARE(f.outputs(), QStringList{QStringLiteral("menu ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin")});
     QCOMPARE(f.log->lines().size(), 1);
+    f.verifyIdle();
+}
+
+void SmartSplitTest::stopAtTheStartOfAPassThatFindsNothing()
+{
+    Fixture f;
+    // Under one progress step, and nothing of the 32X pass: that pass asks nothing of its own.
+    f.input(QByteArray(0x200, '\0') + mdGame("A"));
+    f.onEachPump([&] {
+        if (f.gauge->barColor() == kKindRows[2].colour && !f.stop->isHidden())
+            f.stop->click();
+    });
+    f.run->click();
+    QVERIFY(f.ui().messages.isEmpty());
+    QCOMPARE(f.outputs(), QStringList{QStringLiteral("menu ( A ) SEGA MEGA DRIVE ( GAME ) 000001.bin")});
     f.verifyIdle();
 }
 
@@ -569,6 +625,22 @@ void SmartSplitTest::stopTwiceAndAfterTheEnd()
     QCOMPARE(f.ui().messages, QStringList{f.found(1)});
     f.page->BTNStopSMARTClick();
     f.verifyIdle();
+}
+
+void SmartSplitTest::passStartsPumpOnlyWhenDue()
+{
+    Fixture f;
+    f.input(filler(0x1000, 3));
+    for (const KindRow& k : kKindRows)
+        f.control<QCheckBox>(k.box)->setChecked(true);
+    QElapsedTimer clock;
+    clock.start();
+    f.run->click();
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(f.ui().messages, QStringList{f.found(0)});
+    // The pumps at the run's start and end, and one more per interval at most.
+    QVERIFY2(f.ui().processEventsCalls <= 2 + elapsed / ToolRun::kPumpIntervalMs,
+             qPrintable(QStringLiteral("%1 pumps in %2 ms").arg(f.ui().processEventsCalls).arg(elapsed)));
 }
 
 void SmartSplitTest::passGaugeSpansAllPassesInSixtyFourBits()

@@ -138,6 +138,7 @@ private slots:
     void fixRefusesWhenTheBytesAtTheFixedPlaceDiffer();
     void fixOfATypedPathUsesThatFilesOwnChecksum();
     void fixOfARemovedFileResets();
+    void checkOfAFileRemovedAfterTheExistsTestResets();
     void fixThatCannotWriteShowsTheErrorBox();
     void fixNeverReplacesTheSource();
 };
@@ -371,6 +372,21 @@ void SmsChecksumTest::fixOfARemovedFileResets()
     f.fix->click();
     QCOMPARE(f.ui().messages, QStringList{f.rt("MS44") + QLatin1Char('\r') + path});
     f.verifyNeutral();
+}
+
+void SmsChecksumTest::checkOfAFileRemovedAfterTheExistsTestResets()
+{
+    Fixture f;
+    f.window.show();
+    f.choose(f.putFile(QStringLiteral("bad.sms"), badImage()));
+    f.fix->setFocus();
+    // The check itself meets the missing file, as when it went between the
+    // open button's exists test and the check.
+    const QString path = QDir::toNativeSeparators(f.env.file(QStringLiteral("gone.sms")));
+    f.page->CheckSmsChecksum(path);
+    QCOMPARE(f.ui().messages, QStringList{f.rt("MS44") + QLatin1Char('\r') + path});
+    f.verifyNeutral();
+    QTRY_VERIFY(f.edit->hasFocus());
 }
 
 void SmsChecksumTest::fixThatCannotWriteShowsTheErrorBox()

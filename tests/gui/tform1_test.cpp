@@ -83,7 +83,9 @@ private slots:
     void languageChange();
     void languageChangeToTheFileInUseKeepsIt();
     void focusColours();
+    void focusColourShowsOnDropDownLists_data();
     void focusColourShowsOnDropDownLists();
+    void everyDropDownListOfTheWindowShowsTheColour();
 };
 
 void TForm1Test::firstStartWritesEnglishFileAndWelcomesOnce()
@@ -459,27 +461,78 @@ void TForm1Test::focusColours()
     QCOMPARE(backgroundOf(other), backgroundOf(other));   // unlisted boxes are left alone
 }
 
+void TForm1Test::focusColourShowsOnDropDownLists_data()
+{
+    QTest::addColumn<QString>("ownStyleSheet");
+    QTest::newRow("plain list") << QString();
+    // The data tab's pin boxes narrow their arrow with a style sheet of their own.
+    QTest::newRow("list with its own style sheet")
+        << QStringLiteral("QComboBox { padding-left: 4px; } QComboBox::drop-down { width: 12px; }");
+}
+
 void TForm1Test::focusColourShowsOnDropDownLists()
 {
+    QFETCH(QString, ownStyleSheet);
     GuiEnv env;
     QWidget root;
     auto* list = new QComboBox(&root);
     list->setObjectName(QStringLiteral("CBsample"));
-    list->resize(120, 24);
+    list->addItems({QStringLiteral("D15"), QStringLiteral("A1")});
+    list->setStyleSheet(ownStyleSheet);
+    list->resize(49, 22); // a pin box
     installFocusColors(&root, {QStringLiteral("CBsample")});
-    QFocusEvent in(QEvent::FocusIn);
+    // The pixels of exactly the colour in what the box paints: most of its face.
+    const auto exactly = [list](unsigned int bgr) {
+        const QImage image = list->grab().toImage();
+        const QColor want = colorFromBgr(bgr);
+        int same = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                same += image.pixelColor(x, y).rgb() == want.rgb() ? 1 : 0;
+        return same * 2 > image.width() * image.height();
+    };
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(list, &in);
-    // Count the pixels near the focus colour in what the box paints.
-    const QImage image = list->grab().toImage();
-    const QColor want = colorFromBgr(0xF3DEC5);
-    int near = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) < 40)
-                ++near;
-        }
-    QVERIFY2(near > image.width() * image.height() / 4, qPrintable(QString::number(near)));
+    QVERIFY(exactly(0xF3DEC5));
+    state().unfocusedColor = 0x80FF80;
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &out);
+    QVERIFY(exactly(0x80FF80));
+    // The box's own rules still hold.
+    QVERIFY(list->styleSheet().contains(ownStyleSheet));
+    state().unfocusedColor = 0xFFFFFF;
+}
+
+// The boxes of the window with the focus pair: drop-down lists without an
+// edit all paint their face in exactly the colour.
+void TForm1Test::everyDropDownListOfTheWindowShowsTheColour()
+{
+    GuiEnv env;
+    TForm1 form{mainWindowPages()};
+    QStringList lists;
+    int combos = 0;
+    for (QComboBox* box : form.findChildren<QComboBox*>()) {
+        if (!box->property("orvOwnStyleSheet").isValid())
+            continue;
+        ++combos;
+        if (box->isEditable())
+            continue;
+        lists << box->objectName();
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        const QImage image = box->grab(QRect(QPoint(0, 0), QSize(49, 22))).toImage();
+        const QRgb want = colorFromBgr(state().focusColor).rgb();
+        int same = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                same += image.pixel(x, y) == want ? 1 : 0;
+        QVERIFY2(same * 2 > image.width() * image.height(), qPrintable(box->objectName()));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    QCOMPARE(combos, 84);
+    for (const char* name : {"CBADTAM", "CBADTAM16", "PINA0", "PINA29", "PIN16A0", "PIN16A28", "PIN0", "PIN15"})
+        QVERIFY2(lists.contains(QString::fromLatin1(name)), name);
 }
 
 ORV_GUI_TEST_MAIN(TForm1Test)

@@ -1,7 +1,6 @@
 #include "platform/gauge.h"
 
 #include "platform/core/vectorstate.h"
-#include "platform/pump.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -73,11 +72,8 @@ void Gauge::setProgress(qint64 value)
         setUpdatesEnabled(true);   // schedules the paint
     }
     // Inside a long loop no pump may come for a while: paint now, but not more
-    // often than the eye can follow. A run that pumps every ~15 ms paints the
-    // gauge at its pumps; a paint here would come on top of each, and a paint
-    // now draws everything waiting in the window, not the gauge alone.
-    const bool pumping = msSinceMessagesPassed() < 2 * MessagePump::kIntervalMs;
-    if (isVisible() && !pumping && sinceShown_.elapsed() >= 15) {
+    // often than the eye can follow.
+    if (isVisible() && sinceShown_.elapsed() >= 15) {
         repaint();
         sinceShown_.restart();
     }

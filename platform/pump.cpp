@@ -3,23 +3,7 @@
 #include "platform/core/vectorstate.h"
 #include "platform/userinterface.h"
 
-#include <limits>
-
 namespace orv {
-namespace {
-
-QElapsedTimer& lastPass()
-{
-    static QElapsedTimer clock;
-    return clock;
-}
-
-} // namespace
-
-qint64 msSinceMessagesPassed()
-{
-    return lastPass().isValid() ? lastPass().elapsed() : std::numeric_limits<qint64>::max();
-}
 
 void processPendingMessages()
 {
@@ -29,7 +13,6 @@ void processPendingMessages()
 void processPendingMessages(UserInterface& ui)
 {
     ui.processEvents();
-    lastPass().start();
     clearUpperVectorState(); // the painting just done must not slow the loop that pumped
 }
 

@@ -11,9 +11,6 @@ class UserInterface;
 // Lets pending window messages through once (through the UserInterface).
 void processPendingMessages();
 void processPendingMessages(UserInterface& ui);
-// Milliseconds since processPendingMessages last let messages through (a
-// paint of everything waiting came with it).
-qint64 msSinceMessagesPassed();
 
 class MessagePump {
 public:

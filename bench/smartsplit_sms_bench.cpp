@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QLayout>
 #include <QPushButton>
 
 #include <algorithm>
@@ -30,11 +29,10 @@ namespace {
 constexpr std::uint64_t kSize = 64ull << 20;
 constexpr std::uint64_t kGames = 64;
 
-// The page at the main window's size with Gauge1 below it, so a pump repaints
-// what it repaints there.
+// The page at the main window's size (Gauge1 is below the tabs, as there), so
+// a pump repaints what it repaints there.
 void showAsTheMainWindow(test::TestPageContext& s)
 {
-    s.window.layout()->addWidget(s.gauge1);
     s.window.resize(1037, 602);
     s.window.show();
 }

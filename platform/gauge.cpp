@@ -2,6 +2,7 @@
 
 #include "platform/core/vectorstate.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,6 +27,17 @@ void Gauge::setBarColor(unsigned int bgr)
 {
     bar_ = QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
     update();
+}
+
+bool Gauge::event(QEvent* event)
+{
+    const bool done = QProgressBar::event(event);
+    // The paint covers every pixel, so a moving bar repaints itself alone, not
+    // the panel and the tabs under it. The style's polish, which has just run,
+    // clears the attribute.
+    if (event->type() == QEvent::Polish)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return done;
 }
 
 void Gauge::paintEvent(QPaintEvent*)

@@ -25,6 +25,7 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override;
     // A flat bar and its percentage: the style's progress bar costs more to
     // paint than a file chunk costs to copy.
     void paintEvent(QPaintEvent* event) override;

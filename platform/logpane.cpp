@@ -6,15 +6,62 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
+#include <utility>
 
 namespace orv {
 namespace {
 
 constexpr int kMargin = 4;          // around the text, as a text pane has
 constexpr int kHorizontalStep = 20; // pixels per arrow click
+
+// A bar that repaints only when it would look different: a log's thumb moves
+// a pixel every few lines, and a bar costs more to paint than a line of text.
+class LogScrollBar : public QScrollBar {
+public:
+    explicit LogScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
+
+    // While the pane sets range and value, which may look different only in
+    // between (a longer range, then the value at its new end).
+    void holdRepaints() { held_ = true; }
+    void releaseRepaints()
+    {
+        held_ = false;
+        if (looks() != painted_)
+            update();
+    }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderOrientationChange || (!held_ && looks() != painted_))
+            QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted_ = looks();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What a paint shows of the range and the value: the thumb, and whether
+    // the arrows at each end can move it.
+    std::tuple<QRect, bool, bool> looks() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() > minimum(), value() < maximum()};
+    }
+
+    std::tuple<QRect, bool, bool> painted_;
+    bool held_ = false;
+};
 
 } // namespace
 
@@ -34,10 +81,16 @@ LogPane::LogPane(QWidget* parent) : QAbstractScrollArea(parent)
     setPalette(pal);
     viewport()->setCursor(Qt::IBeamCursor);
     setAcceptDrops(false); // dropped files belong to the window's routing
+    setHorizontalScrollBar(new LogScrollBar(Qt::Horizontal));
+    setVerticalScrollBar(new LogScrollBar(Qt::Vertical));
     horizontalScrollBar()->setSingleStep(kHorizontalStep);
-    // The view follows the bars and nothing else, so thumb and text agree.
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    // The view follows the bars and nothing else (scrollContentsBy), so thumb and text agree.
+
+    // The frame lays its bars out again after every change of a range (a
+    // queued call that repaints both bars, at each pump of a run that logs);
+    // updateScrollBars does it only when a bar comes or goes.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        QObject::disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars()));
 }
 
 void LogPane::appendLine(unsigned int color, const QString& text)
@@ -49,7 +102,8 @@ void LogPane::appendLine(unsigned int color, const QString& text)
     chars_ += text.size() + 1;
     widest_ = std::max(widest_, fontMetrics().horizontalAdvance(text));
     updateScrollBars(true);
-    viewport()->update();
+    // The lines above moved up with the scroll (or stayed): only the new one is drawn.
+    viewport()->update(lineBand(lines_.size() - 1));
 }
 
 void LogPane::clearLog()
@@ -59,7 +113,7 @@ void LogPane::clearLog()
     widest_ = 0;
     anchor_ = caret_ = {};
     updateScrollBars(true);
-    viewport()->update();
+    repaintAll();
 }
 
 void LogPane::setLines(const QList<LogLine>& lines)
@@ -97,7 +151,7 @@ void LogPane::selectAll()
 {
     anchor_ = {};
     caret_ = lines_.isEmpty() ? Place{} : Place{lines_.size() - 1, lines_.back().text.size()};
-    viewport()->update();
+    repaintAll();
 }
 
 void LogPane::copy() const
@@ -125,11 +179,42 @@ int LogPane::visibleLineCount() const
     return std::max(1, (viewport()->height() - 2 * kMargin) / lineHeight());
 }
 
+QRect LogPane::lineBand(qsizetype line) const
+{
+    const qsizetype row = std::clamp<qsizetype>(line - firstVisibleLine(), -1, visibleLineCount() + 1);
+    return QRect(0, kMargin + static_cast<int>(row) * lineHeight(), viewport()->width(), lineHeight());
+}
+
+void LogPane::repaintAll()
+{
+    allDue_ = true;
+    viewport()->update();
+}
+
+void LogPane::scrollContentsBy(int dx, int dy)
+{
+    // A few lines up or down move the drawn text and draw only the rows
+    // uncovered, as an append at the bottom does at every line; a pump after
+    // many lines draws the view once, without a move per line.
+    scrolledSincePaint_ += std::abs(dy);
+    if (dx != 0 || allDue_ || scrolledSincePaint_ >= visibleLineCount()) {
+        repaintAll();
+        return;
+    }
+    // The text's rows only: the top margin stays blank.
+    const QRect text(0, kMargin, viewport()->width(), viewport()->height() - kMargin);
+    viewport()->scroll(0, dy * lineHeight(), text);
+}
+
 void LogPane::updateScrollBars(bool showEnd)
 {
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();
     const bool wasAtEnd = v->value() == v->maximum();
+    const auto needs = [&] { return std::pair(h->minimum() < h->maximum(), v->minimum() < v->maximum()); };
+    const auto neededBefore = needs();
+    for (QScrollBar* bar : {h, v})
+        static_cast<LogScrollBar*>(bar)->holdRepaints();
     const int visible = visibleLineCount();
     v->setRange(0, std::max(0, static_cast<int>(std::min<qsizetype>(lines_.size() - visible, INT_MAX))));
     v->setPageStep(visible);
@@ -141,11 +226,18 @@ void LogPane::updateScrollBars(bool showEnd)
     } else if (wasAtEnd) {
         v->setValue(v->maximum()); // a resized pane still shows its last line
     }
+    for (QScrollBar* bar : {h, v})
+        static_cast<LogScrollBar*>(bar)->releaseRepaints();
+    // A bar that comes or goes takes or gives room: the resize that follows
+    // sets the ranges again for the new room.
+    if (needs() != neededBefore)
+        setViewportMargins(viewportMargins());
 }
 
 void LogPane::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    repaintAll();
     updateScrollBars(false);
 }
 
@@ -157,6 +249,7 @@ void LogPane::changeEvent(QEvent* event)
     widest_ = 0;
     for (const LogLine& l : lines_)
         widest_ = std::max(widest_, fontMetrics().horizontalAdvance(l.text));
+    repaintAll();
     updateScrollBars(false);
 }
 
@@ -167,6 +260,8 @@ int LogPane::columnX(const QString& text, qsizetype column) const
 
 void LogPane::paintEvent(QPaintEvent* event)
 {
+    scrolledSincePaint_ = 0;
+    allDue_ = false;
     QPainter painter(viewport());
     const QRect area = event->rect();
     const int height = lineHeight();
@@ -237,7 +332,7 @@ void LogPane::mousePressEvent(QMouseEvent* event)
     if (!(event->modifiers() & Qt::ShiftModifier))
         anchor_ = caret_;
     selecting_ = true;
-    viewport()->update();
+    repaintAll();
 }
 
 void LogPane::mouseMoveEvent(QMouseEvent* event)
@@ -247,7 +342,7 @@ void LogPane::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     caret_ = placeAt(event->position().toPoint());
-    viewport()->update();
+    repaintAll();
 }
 
 void LogPane::mouseReleaseEvent(QMouseEvent* event)

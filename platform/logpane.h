@@ -51,6 +51,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // A place in the text: a line and a character column in it.
@@ -62,6 +63,9 @@ private:
 
     int lineHeight() const;
     int visibleLineCount() const;
+    // Where `line` is drawn in the viewport, a full-width band.
+    QRect lineBand(qsizetype line) const;
+    void repaintAll();
     void updateScrollBars(bool showEnd);
     Place placeAt(const QPoint& viewportPos) const;
     int columnX(const QString& text, qsizetype column) const;
@@ -75,6 +79,9 @@ private:
     Place anchor_;
     Place caret_;
     bool selecting_ = false;
+    // Since the last paint: lines the view moved by, and whether it is all to be drawn anyway.
+    int scrolledSincePaint_ = 0;
+    bool allDue_ = false;
 };
 
 QColor colorFromBgr(unsigned int bgr);

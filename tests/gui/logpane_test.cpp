@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace orv;
@@ -59,6 +60,8 @@ private slots:
     void everyAppendShowsTheStartOfTheLastLine_data();
     void everyAppendShowsTheStartOfTheLastLine();
     void theViewFollowsTheThumb();
+    void theScreenShowsWhatAWholePaintDraws_data();
+    void theScreenShowsWhatAWholePaintDraws();
     void aHiddenPaneShowsItsLastLineWhenShown();
     void selectAndCopy();
     void textLimitKeepsWholeLines();
@@ -129,6 +132,59 @@ void LogPaneTest::theViewFollowsTheThumb()
     image = shot(&pane);
     QVERIFY(inked(image, left));
     QVERIFY(!inked(image, right));
+}
+
+void LogPaneTest::theScreenShowsWhatAWholePaintDraws_data()
+{
+    QTest::addColumn<int>("linesPerPump");
+    QTest::addColumn<int>("linesBack"); // arrow presses up after the lines, then as many down
+    QTest::newRow("a line at each pump") << 1 << 0;
+    QTest::newRow("three lines at each pump") << 3 << 0;
+    QTest::newRow("more lines than the view holds") << 40 << 0;
+    QTest::newRow("a few lines back and forth") << 2 << 3;
+}
+
+// An append moves what is on the screen and draws only the new rows, and a bar
+// repaints only when it looks different: after any mix of appends, pumps and
+// scrolls the screen holds what a whole paint draws.
+void LogPaneTest::theScreenShowsWhatAWholePaintDraws()
+{
+    QFETCH(int, linesPerPump);
+    QFETCH(int, linesBack);
+    GuiEnv env;
+    LogPane pane;
+    pane.resize(300, 150);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    // What the screen shows of `w`, and what a whole paint of it draws.
+    const auto screen = [&](QWidget* w) {
+        QApplication::processEvents();
+        const QPoint at = w->mapTo(&pane, QPoint(0, 0));
+        return pane.screen()
+            ->grabWindow(pane.winId(), at.x(), at.y(), w->width(), w->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto wholePaint = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto same = [&] {
+        QScrollBar* bar = pane.verticalScrollBar();
+        return screen(pane.viewport()) == wholePaint(pane.viewport()) &&
+               (!bar->isVisible() || screen(bar) == wholePaint(bar));
+    };
+    for (int i = 0; i < 60; ++i) {
+        pane.appendLine(i % 2 ? 255 : 0x8000, QStringLiteral("line %1 of the run").arg(i));
+        if (i % linesPerPump == linesPerPump - 1)
+            QVERIFY2(same(), qPrintable(QString::number(i)));
+    }
+    for (int i = 0; i < linesBack; ++i) {
+        QTest::keyClick(&pane, Qt::Key_Up);
+        QVERIFY(same());
+    }
+    for (int i = 0; i < linesBack; ++i) {
+        QTest::keyClick(&pane, Qt::Key_Down);
+        QVERIFY(same());
+    }
+    QCOMPARE(pane.verticalScrollBar()->value(), pane.verticalScrollBar()->maximum());
 }
 
 void LogPaneTest::aHiddenPaneShowsItsLastLineWhenShown()

@@ -6,6 +6,8 @@
 #include "shell/languagefile.h"
 #include "shell/mainstate.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace orv::test {
@@ -21,9 +23,22 @@ TestPageContext::TestPageContext()
     language.copyTableToRuntime();
 
     window.setObjectName(QStringLiteral("TestWindow"));
-    new QVBoxLayout(&window);
-    gauge1 = new Gauge(&window);
+    // The tabs above, Gauge1 in its own sunken panel below, as in the main
+    // window: a gauge lying over a tab would make every pump repaint the tab.
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* panel2 = new QFrame(&window);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFrameShape(QFrame::Panel);
+    panel2->setFrameShadow(QFrame::Sunken);
+    panel2->setFixedHeight(21);
+    auto* gaugeRow = new QHBoxLayout(panel2);
+    gaugeRow->setContentsMargins(0, 0, 0, 0);
+    gauge1 = new Gauge(panel2);
     gauge1->setObjectName(QStringLiteral("Gauge1"));
+    gaugeRow->addWidget(gauge1);
+    column->addWidget(panel2);
     router.registerClearer(&window);
 
     context.ui = &env.ui;
@@ -47,7 +62,9 @@ QWidget* TestPageContext::addTab(const char* name)
 {
     auto* tab = new QWidget(&window);
     tab->setObjectName(QString::fromLatin1(name));
-    window.layout()->addWidget(tab);
+    // Above Panel2, which stays last.
+    auto* column = static_cast<QVBoxLayout*>(window.layout());
+    column->insertWidget(column->count() - 1, tab);
     return tab;
 }
 

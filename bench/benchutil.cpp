@@ -70,8 +70,13 @@ void writeMultiGameFile(const fs::path& path, std::uint64_t size, std::uint64_t 
         std::memcpy(h + 0x150, name, std::strlen(name));
         std::memcpy(h + 0x180, "GM 00004049-01", 14);
         const auto end = static_cast<std::uint32_t>(gameSize - 1);
-        const std::uint8_t field[8] = {0, 0, 0, 0, static_cast<std::uint8_t>(end >> 24),
-                                       static_cast<std::uint8_t>(end >> 16), static_cast<std::uint8_t>(end >> 8),
+        const std::uint8_t field[8] = {0,
+                                       0,
+                                       0,
+                                       0,
+                                       static_cast<std::uint8_t>(end >> 24),
+                                       static_cast<std::uint8_t>(end >> 16),
+                                       static_cast<std::uint8_t>(end >> 8),
                                        static_cast<std::uint8_t>(end)};
         std::memcpy(h + 0x1A0, field, 8);
         std::memcpy(h + 0x1F0, "JUE             ", 16);
@@ -117,10 +122,13 @@ double cpMs(const std::vector<fs::path>& sources, const fs::path& destDir, int r
             fs::remove(destDir / s.filename(), ec);
         }
     };
-    const double ms = medianMs(runs, [&] {
-        if (std::system(cmd.c_str()) != 0)
-            std::fprintf(stderr, "cp failed\n");
-    }, clean);
+    const double ms = medianMs(
+        runs,
+        [&] {
+            if (std::system(cmd.c_str()) != 0)
+                std::fprintf(stderr, "cp failed\n");
+        },
+        clean);
     clean();
     return ms;
 }
@@ -128,16 +136,15 @@ double cpMs(const std::vector<fs::path>& sources, const fs::path& destDir, int r
 void report(const std::string& name, double ms, double cp, double goal)
 {
     const double ratio = ms / cp;
-    std::printf("%-48s %9.1f ms   cp %8.1f ms   %5.2f x cp   goal <= %.2f  %s\n", name.c_str(), ms, cp,
-                ratio, goal, goal <= 0 ? "" : (ratio <= goal ? "ok" : "MISSED"));
+    std::printf("%-48s %9.1f ms   cp %8.1f ms   %5.2f x cp   goal <= %.2f  %s\n", name.c_str(), ms, cp, ratio, goal,
+                goal <= 0 ? "" : (ratio <= goal ? "ok" : "MISSED"));
     std::fflush(stdout);
 }
 
-void reportAgainst(const std::string& name, double ms, const std::string& baseline, double baselineMs,
-                   double goalMs)
+void reportAgainst(const std::string& name, double ms, const std::string& baseline, double baselineMs, double goalMs)
 {
-    std::printf("%-48s %9.1f ms   %s %8.1f ms   %5.3f x   goal <= %.0f ms  %s\n", name.c_str(), ms,
-                baseline.c_str(), baselineMs, ms / baselineMs, goalMs, ms <= goalMs ? "ok" : "MISSED");
+    std::printf("%-48s %9.1f ms   %s %8.1f ms   %5.3f x   goal <= %.0f ms  %s\n", name.c_str(), ms, baseline.c_str(),
+                baselineMs, ms / baselineMs, goalMs, ms <= goalMs ? "ok" : "MISSED");
     std::fflush(stdout);
 }
 

@@ -28,7 +28,6 @@ double median(std::vector<double> values);
 // One result line: name, median, cp median, ratio and the goal.
 void report(const std::string& name, double ms, double cp, double goal);
 // One result line against another baseline, with a goal in milliseconds.
-void reportAgainst(const std::string& name, double ms, const std::string& baseline, double baselineMs,
-                   double goalMs);
+void reportAgainst(const std::string& name, double ms, const std::string& baseline, double baselineMs, double goalMs);
 
 } // namespace orv::bench

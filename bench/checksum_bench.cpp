@@ -5,10 +5,10 @@
 // also compared with the engine round by round.
 #include "benchutil.h"
 
+#include "app/mainpages.h"
 #include "platform/appdir.h"
 #include "platform/scriptedui.h"
 #include "romtools/core/header.h"
-#include "app/mainpages.h"
 #include "shell/tform1.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ void checksumAgainstMemcpy()
     std::mt19937 rng(1);
     for (auto& b : image)
         b = static_cast<std::uint8_t>(rng());
-    std::memcpy(copy.data(), image.data(), image.size());   // fault both buffers in first
+    std::memcpy(copy.data(), image.data(), image.size()); // fault both buffers in first
     volatile std::uint16_t sink = 0;
     const double sum = bench::medianMs(9, [&] { sink = md::MegaDriveChecksum(image); });
     const double mem = bench::medianMs(9, [&] { std::memcpy(copy.data(), image.data(), image.size()); });
@@ -81,11 +81,15 @@ int main(int argc, char** argv)
     std::vector<double> cp, engine, tab;
     for (int round = 0; round < 7; ++round) {
         cp.push_back(bench::cpMs(sources, dir / "cp", 1));
-        engine.push_back(bench::medianMs(1, [&] {
-            for (const auto& s : sources)
-                md::copyWithFixedChecksum(s, dir / (s.stem().string() + " ( Fixed_CS ).bin"), true);
-        }, removeCopies));
-        tab.push_back(bench::medianMs(1, [&] { run->click(); }, removeCopies));
+        engine.push_back(bench::medianMs(
+            1,
+            [&] {
+                for (const auto& s : sources)
+                    md::copyWithFixedChecksum(s, dir / (s.stem().string() + " ( Fixed_CS ).bin"), true);
+            },
+            removeCopies));
+        tab.push_back(bench::medianMs(
+            1, [&] { run->click(); }, removeCopies));
     }
     bench::report("checksum copy engine alone, 8 x 32 MiB", bench::median(engine), bench::median(cp), 1.25);
     bench::report("batch checksum, 8 x 32 MiB, whole tab run", bench::median(tab), bench::median(cp), 1.25);
@@ -95,8 +99,8 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < tab.size(); ++i)
         overTab.push_back(tab[i] / engine[i]);
     const double over = bench::median(overTab);
-    std::printf("%-48s %9.2f x engine alone              goal <= 1.05  %s\n", "batch checksum tab run against the engine",
-                over, over <= 1.05 ? "ok" : "MISSED");
+    std::printf("%-48s %9.2f x engine alone              goal <= 1.05  %s\n",
+                "batch checksum tab run against the engine", over, over <= 1.05 ? "ok" : "MISSED");
     removeCopies();
     return 0;
 }

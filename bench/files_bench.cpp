@@ -3,9 +3,9 @@
 
 #include "benchutil.h"
 
+#include "platform/core/helpers.h"
 #include "romtools/core/join.h"
 #include "romtools/core/split.h"
-#include "platform/core/helpers.h"
 #include "romtools/core/swapfill.h"
 
 #include <cstdio>

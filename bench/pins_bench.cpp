@@ -56,7 +56,8 @@ std::vector<int> linesShuffled(int count, int lines)
 double runAddress(const AddressRequest& r, int runs)
 {
     PinRunResult last;
-    const double ms = bench::medianMs(runs, [&] { last = permuteAddressLines(r); }, [&] { removeOutputs(last); });
+    const double ms = bench::medianMs(
+        runs, [&] { last = permuteAddressLines(r); }, [&] { removeOutputs(last); });
     if (last.outcome != PinRunOutcome::Done)
         std::fprintf(stderr, "address run failed\n");
     removeOutputs(last);
@@ -88,7 +89,8 @@ int main()
         r.width = DataWidth::Bits16;
         r.pins = linesReversed(16, 16);
         PinRunResult last;
-        const double ms = bench::medianMs(5, [&] { last = permuteDataLines(r); }, [&] { removeOutputs(last); });
+        const double ms = bench::medianMs(
+            5, [&] { last = permuteDataLines(r); }, [&] { removeOutputs(last); });
         removeOutputs(last);
         bench::report("16-bit data-line permutation, 64 MiB", ms, cp64, 1.5);
     }
@@ -97,7 +99,7 @@ int main()
         AddressRequest r;
         r.source = source64;
         r.width = AddressWidth::Bits8;
-        r.sizeIndex = 15;   // 64MB, 26 lines
+        r.sizeIndex = 15; // 64MB, 26 lines
         r.pins = fewLinesCrossed(30, 26);
         bench::report("8-bit address permutation into 64 MB, lines crossed", runAddress(r, 5), cp64, 2.0);
         r.pins = linesReversed(30, 26);
@@ -116,7 +118,7 @@ int main()
         AddressRequest r;
         r.source = source1G;
         r.width = AddressWidth::Bits16;
-        r.sizeIndex = 19;   // 1GB, 29 word lines
+        r.sizeIndex = 19; // 1GB, 29 word lines
         r.pins = fewLinesCrossed(29, 29);
         bench::report("16-bit address permutation into 1 GB, lines crossed", runAddress(r, 3), cp1G, 0);
         std::printf("peak resident set: %ld MiB (the source's mapped pages count in it)\n", peakRssMiB());

@@ -43,21 +43,26 @@ void benchCompare(const fs::path& dir)
     writeFile(a, data);
     std::mt19937 rng(2);
     std::uint64_t changed = 0;
-    for (std::uint64_t i = rng() % 100; i < kSize; i += 1 + rng() % 199) {   // on average every 100th byte
+    for (std::uint64_t i = rng() % 100; i < kSize; i += 1 + rng() % 199) { // on average every 100th byte
         data[i] = static_cast<std::uint8_t>(data[i] ^ (1 + rng() % 255));
         ++changed;
     }
     writeFile(b, data);
     data = {};
 
-    const compare::ReportTexts texts{"ROM Type:", "Differences between ROMS:", "Bytes (different), more than",
-                                     "ROMS are the equals...", "Normal ( SEGA )", "with inverted bytes ( SEGA )",
+    const compare::ReportTexts texts{"ROM Type:",
+                                     "Differences between ROMS:",
+                                     "Bytes (different), more than",
+                                     "ROMS are the equals...",
+                                     "Normal ( SEGA )",
+                                     "with inverted bytes ( SEGA )",
                                      "Unknown"};
     const double cp = bench::cpMs({a}, dir / "cp");
     std::uint64_t lines = 0;
     const double ms = bench::medianMs(5, [&] {
-        lines = compare::compareRoms(a, b, report, texts, {}, [](std::uint64_t, std::uint64_t) { return true; })
-                    .differences;
+        lines = compare::compareRoms(a, b, report, texts, {}, [](std::uint64_t, std::uint64_t) {
+                    return true;
+                }).differences;
     });
     std::printf("  (%llu of %llu bytes differ, report %llu bytes)\n", static_cast<unsigned long long>(lines),
                 static_cast<unsigned long long>(kSize), static_cast<unsigned long long>(fs::file_size(report)));
@@ -79,7 +84,7 @@ void benchSmartSplit(const fs::path& dir)
     bench::writeMultiGameFile(inside, kSize, kGames);
     fs::copy_file(inside, input);
 
-    smartsplit::Options options;   // the tab's defaults, the first header not skipped
+    smartsplit::Options options; // the tab's defaults, the first header not skipped
     options.kinds[0] = options.kinds[1] = options.kinds[2] = true;
     options.skipMenuHeader = false;
     const auto clean = [&] {
@@ -89,11 +94,14 @@ void benchSmartSplit(const fs::path& dir)
     };
     const double cp = bench::cpMs({input}, dir / "cp", 9);
     std::uint64_t written = 0;
-    const double ms = bench::medianMs(9, [&] {
-        written = smartsplit::runSmartSplit(inside, options,
-                                            {[](std::uint64_t, std::uint64_t) { return true; }, {}, {}})
-                      .written;
-    }, clean);
+    const double ms = bench::medianMs(
+        9,
+        [&] {
+            written =
+                smartsplit::runSmartSplit(inside, options, {[](std::uint64_t, std::uint64_t) { return true; }, {}, {}})
+                    .written;
+        },
+        clean);
     clean();
     std::printf("  (%llu games written)\n", static_cast<unsigned long long>(written));
     bench::report("smart-split scan, 64 games in 64 MiB", ms, cp, 1.0);

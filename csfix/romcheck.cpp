@@ -1,8 +1,8 @@
 #include "csfix/romcheck.h"
 
 #include "platform/core/fileio.h"
-#include "romtools/core/header.h"
 #include "platform/core/helpers.h"
+#include "romtools/core/header.h"
 
 #include <vector>
 
@@ -16,8 +16,7 @@ RomCheck checkRom(const std::filesystem::path& path)
 
     // The header lies before the summed words; the rest streams through one buffer.
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
-    const std::size_t headSize =
-        static_cast<std::size_t>(std::min<std::uint64_t>(in.size(), md::kChecksumStart));
+    const std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(in.size(), md::kChecksumStart));
     in.readExact(std::span(buffer.data(), headSize));
     const std::span<const std::uint8_t> head(buffer.data(), headSize);
     check.storedChecksum = md::checksumText(md::readBigEndian16(head, md::kChecksumOffset));

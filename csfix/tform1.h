@@ -24,7 +24,7 @@ class TForm2;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     explicit TForm1(TForm2* about = nullptr, QWidget* parent = nullptr);
 
     template <typename T> T* control(const QString& name) const { return findChild<T*>(name); }
@@ -37,7 +37,7 @@ class TForm1 : public QMainWindow {
     void BitBtn2Click();
     void BitBtn3Click();
 
-  private:
+private:
     void buildUi();
     void connectUi();
     void applyTexts(const FixerTexts& texts);
@@ -73,7 +73,7 @@ class TForm1 : public QMainWindow {
 // The About window.
 class TForm2 : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TForm2(QWidget* parent = nullptr);
 };
 

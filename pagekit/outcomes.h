@@ -11,12 +11,11 @@ namespace orv {
 
 enum class LogTone { None, Error, Ok };
 
-template <typename Outcome>
-struct OutcomeText {
+template <typename Outcome> struct OutcomeText {
     Outcome outcome;
-    const char* key = nullptr;    // the message (a PageContext::text() key); nullptr: no text
+    const char* key = nullptr; // the message (a PageContext::text() key); nullptr: no text
     LogTone tone = LogTone::None;
-    const char* focus = nullptr;  // the control that takes the focus, by name
+    const char* focus = nullptr; // the control that takes the focus, by name
 };
 
 template <typename Outcome, std::size_t N>

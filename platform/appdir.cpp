@@ -21,10 +21,19 @@ QString programFile(const QString& name)
     return QDir(programFolder()).filePath(name);
 }
 
-void setProgramFolderForTests(const QString& folder) { g_folderOverride = folder; }
+void setProgramFolderForTests(const QString& folder)
+{
+    g_folderOverride = folder;
+}
 
-QString applicationTitle() { return g_title; }
-void setApplicationTitle(const QString& title) { g_title = title; }
+QString applicationTitle()
+{
+    return g_title;
+}
+void setApplicationTitle(const QString& title)
+{
+    g_title = title;
+}
 
 QString executableName(const QString& baseName)
 {

@@ -2,8 +2,7 @@
 
 namespace orv {
 
-FileDialog::FileDialog(const QString& name, QObject* parent, const QString& filter, bool multiSelect)
-    : QObject(parent)
+FileDialog::FileDialog(const QString& name, QObject* parent, const QString& filter, bool multiSelect) : QObject(parent)
 {
     setObjectName(name);
     spec_.name = name;

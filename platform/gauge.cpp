@@ -10,7 +10,7 @@
 
 namespace orv {
 namespace {
-constexpr int kSteps = 10000;   // QProgressBar counts in int; 64-bit ranges are scaled
+constexpr int kSteps = 10000; // QProgressBar counts in int; 64-bit ranges are scaled
 }
 
 Gauge::Gauge(QWidget* parent) : QProgressBar(parent)
@@ -25,7 +25,8 @@ Gauge::Gauge(QWidget* parent) : QProgressBar(parent)
 
 void Gauge::setBarColor(unsigned int bgr)
 {
-    bar_ = QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    bar_ =
+        QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
     update();
 }
 
@@ -69,7 +70,7 @@ void Gauge::setProgress(qint64 value)
     if (step != this->value()) {
         setUpdatesEnabled(false);
         setValue(step);
-        setUpdatesEnabled(true);   // schedules the paint
+        setUpdatesEnabled(true); // schedules the paint
     }
     // Inside a long loop no pump may come for a while: paint now, but not more
     // often than the eye can follow.
@@ -77,7 +78,7 @@ void Gauge::setProgress(qint64 value)
         repaint();
         sinceShown_.restart();
     }
-    clearUpperVectorState();   // a paint may have run, and the caller is usually an engine's loop
+    clearUpperVectorState(); // a paint may have run, and the caller is usually an engine's loop
 }
 
 } // namespace orv

@@ -8,7 +8,10 @@
 namespace orv {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 QByteArray trimmed(QByteArray s)
 {
@@ -27,12 +30,11 @@ bool sameName(const QByteArray& a, const QByteArray& b)
 
 struct Line {
     qsizetype start;
-    qsizetype end;    // before "\r\n" / "\n"
-    qsizetype next;   // start of the next line
+    qsizetype end;  // before "\r\n" / "\n"
+    qsizetype next; // start of the next line
 };
 
-template <typename F>
-void forEachLine(const QByteArray& s, F&& f)
+template <typename F> void forEachLine(const QByteArray& s, F&& f)
 {
     qsizetype pos = 0;
     while (pos < s.size()) {
@@ -98,7 +100,7 @@ IniFile::Found IniFile::find(const QByteArray& section, const QByteArray& key) c
         QByteArray name;
         if (sectionName(text, &name)) {
             if (inSection)
-                return false;   // the first matching section only
+                return false; // the first matching section only
             inSection = sameName(name, section);
             if (inSection)
                 found.sectionEnd = line.next;

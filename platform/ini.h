@@ -33,9 +33,9 @@ public:
 
 private:
     struct Found {
-        qsizetype lineStart = -1;   // of the key line, or -1
-        qsizetype lineEnd = -1;     // end of its text (before the line end)
-        qsizetype sectionEnd = -1;  // where a new key of the section goes, or -1 without the section
+        qsizetype lineStart = -1;  // of the key line, or -1
+        qsizetype lineEnd = -1;    // end of its text (before the line end)
+        qsizetype sectionEnd = -1; // where a new key of the section goes, or -1 without the section
     };
     Found find(const QByteArray& section, const QByteArray& key) const;
 

@@ -43,8 +43,8 @@ QByteArray toRtf(const QList<LogLine>& lines)
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}\r\n{\\colortbl ;";
     for (unsigned int c : colors)
-        out += "\\red" + QByteArray::number(c & 0xFF) + "\\green" + QByteArray::number((c >> 8) & 0xFF) +
-               "\\blue" + QByteArray::number((c >> 16) & 0xFF) + ';';
+        out += "\\red" + QByteArray::number(c & 0xFF) + "\\green" + QByteArray::number((c >> 8) & 0xFF) + "\\blue" +
+               QByteArray::number((c >> 16) & 0xFF) + ';';
     out += "}\r\n\\viewkind4\\uc1\\pard\\f0\\fs16 ";
     for (qsizetype i = 0; i < lines.size(); ++i) {
         out += "\\cf" + QByteArray::number(colors.indexOf(lines[i].color) + 1) + ' ';

@@ -12,7 +12,10 @@ void ScriptedUserInterface::message(const QString& text)
         onMessage(text);
 }
 
-void ScriptedUserInterface::errorBox(const QString& text) { errors << text; }
+void ScriptedUserInterface::errorBox(const QString& text)
+{
+    errors << text;
+}
 
 QStringList ScriptedUserInterface::openFiles(const FileDialogSpec& spec)
 {
@@ -47,13 +50,22 @@ void ScriptedUserInterface::processEvents()
     QCoreApplication::processEvents();
 }
 
-void ScriptedUserInterface::pause(int milliseconds) { pauses << milliseconds; }
+void ScriptedUserInterface::pause(int milliseconds)
+{
+    pauses << milliseconds;
+}
 bool ScriptedUserInterface::openDocument(const QString& path)
 {
     openedDocuments << path;
     return !unopenableDocuments.contains(path);
 }
-void ScriptedUserInterface::startProgram(const QString& path) { startedPrograms << path; }
-void ScriptedUserInterface::endProgram() { ++endProgramCalls; }
+void ScriptedUserInterface::startProgram(const QString& path)
+{
+    startedPrograms << path;
+}
+void ScriptedUserInterface::endProgram()
+{
+    ++endProgramCalls;
+}
 
 } // namespace orv

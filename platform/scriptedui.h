@@ -29,7 +29,7 @@ public:
     QStringList messages;
     QStringList errors;
     QList<int> pauses;
-    QStringList openedDocuments;   // every document asked for, opened or not
+    QStringList openedDocuments; // every document asked for, opened or not
     // Documents the desktop cannot open (no handler for their type).
     QStringList unopenableDocuments;
     QStringList startedPrograms;

@@ -18,8 +18,14 @@ QByteArray toCp1252(const QString& text)
     return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
 }
 
-QString fromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
-std::string toStd(const QString& text) { return text.toStdString(); }
+QString fromStd(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+std::string toStd(const QString& text)
+{
+    return text.toStdString();
+}
 
 std::filesystem::path toPath(const QString& path)
 {

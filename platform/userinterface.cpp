@@ -18,7 +18,10 @@ namespace {
 
 UserInterface* g_current = nullptr;
 
-QWidget* activeParent() { return QApplication::activeWindow(); }
+QWidget* activeParent()
+{
+    return QApplication::activeWindow();
+}
 
 // The chosen names, or none when the user cancels.
 QStringList runFileDialog(const FileDialogSpec& spec, FileDialogKind kind)
@@ -30,7 +33,10 @@ QStringList runFileDialog(const FileDialogSpec& spec, FileDialogKind kind)
     return dialog.selectedFiles();
 }
 
-QString firstOf(const QStringList& names) { return names.isEmpty() ? QString() : names.first(); }
+QString firstOf(const QStringList& names)
+{
+    return names.isEmpty() ? QString() : names.first();
+}
 
 } // namespace
 
@@ -40,7 +46,10 @@ UserInterface& ui()
     return g_current ? *g_current : qtUi;
 }
 
-void setUserInterface(UserInterface* u) { g_current = u; }
+void setUserInterface(UserInterface* u)
+{
+    g_current = u;
+}
 
 QString qtFilter(const QString& pairs)
 {
@@ -110,9 +119,15 @@ void QtUserInterface::showModal(QWidget* window)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void QtUserInterface::processEvents() { QApplication::processEvents(); }
+void QtUserInterface::processEvents()
+{
+    QApplication::processEvents();
+}
 
-void QtUserInterface::pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void QtUserInterface::pause(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
 
 bool QtUserInterface::openDocument(const QString& path)
 {
@@ -124,6 +139,9 @@ void QtUserInterface::startProgram(const QString& path)
     QProcess::startDetached(path, {});
 }
 
-void QtUserInterface::endProgram() { QApplication::exit(0); }
+void QtUserInterface::endProgram()
+{
+    QApplication::exit(0);
+}
 
 } // namespace orv

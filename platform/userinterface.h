@@ -13,9 +13,9 @@ class QWidget;
 namespace orv {
 
 struct FileDialogSpec {
-    QString name;            // the dialog's name, for scripts and logs
-    QString filter;          // "Description|*.a;*.b|All|*.*"
-    QString defaultExt;      // without the dot
+    QString name;       // the dialog's name, for scripts and logs
+    QString filter;     // "Description|*.a;*.b|All|*.*"
+    QString defaultExt; // without the dot
     QString title;
     bool multiSelect = false;
 };

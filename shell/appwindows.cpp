@@ -27,8 +27,8 @@ QWidget* mainWindow()
 void centreOnScreen(QWidget* window)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                                screen->availableGeometry()));
+        window->setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), screen->availableGeometry()));
 }
 
 void destroyWindows()
@@ -58,7 +58,13 @@ void createSecondaryWindows()
     }
 }
 
-TForm2* form2() { return g_form2; }
-TForm3* form3() { return g_form3; }
+TForm2* form2()
+{
+    return g_form2;
+}
+TForm3* form3()
+{
+    return g_form3;
+}
 
 } // namespace orv

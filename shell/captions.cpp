@@ -29,8 +29,7 @@ QObject* findControl(QWidget* root, const QString& name)
     return root->findChild<QObject*>(name);
 }
 
-template <typename F>
-void forEachCaption(const TextKey& k, F&& f)
+template <typename F> void forEachCaption(const TextKey& k, F&& f)
 {
     const QStringList names = QString::fromLatin1(k.captions).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QStringList layouts = QString::fromUtf8(k.layoutCaptions).split(QLatin1Char('|'));

@@ -9,7 +9,7 @@
 namespace orv {
 namespace {
 
-constexpr char kTargetProperty[] = "orvDropTarget";   // the list's entry, or -1 for a clearer
+constexpr char kTargetProperty[] = "orvDropTarget"; // the list's entry, or -1 for a clearer
 
 } // namespace
 
@@ -40,7 +40,10 @@ void DropRouter::registerClearer(QWidget* control)
     }
 }
 
-void DropRouter::ClearDropTargets() { flags_.fill(false); }
+void DropRouter::ClearDropTargets()
+{
+    flags_.fill(false);
+}
 
 void DropRouter::drop(const QStringList& paths)
 {

@@ -7,11 +7,17 @@
 
 #include <QFile>
 
-static void initResources() { Q_INIT_RESOURCE(resources); }
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace orv {
 
-QString languageFilePath() { return programFile(QString::fromLatin1(kLanguageFileName)); }
+QString languageFilePath()
+{
+    return programFile(QString::fromLatin1(kLanguageFileName));
+}
 
 QByteArray builtInLanguageFile()
 {
@@ -43,8 +49,7 @@ LanguageFileValues ReadLanguageFile(const QString& path, TextTable& table)
 
 bool hasProgramId(const QString& path)
 {
-    return IniFile::load(path).readString(QStringLiteral("PROGRAM"), QStringLiteral("ID")) ==
-           QLatin1String(kProgramId);
+    return IniFile::load(path).readString(QStringLiteral("PROGRAM"), QStringLiteral("ID")) == QLatin1String(kProgramId);
 }
 
 } // namespace orv

@@ -21,7 +21,7 @@ void WriteDefaultLanguageFile(const QString& path);
 struct LanguageFileValues {
     int top = 0;
     int left = 0;
-    bool welcome = false;   // [PROGRAM] MSGINI is exactly "1"
+    bool welcome = false; // [PROGRAM] MSGINI is exactly "1"
 };
 // Fills `table` with the 178 texts (empty for missing keys) and returns the rest.
 LanguageFileValues ReadLanguageFile(const QString& path, TextTable& table);

@@ -23,7 +23,13 @@ Language& language()
     return lang;
 }
 
-QString rt(const char* key) { return language().runtime.text(QString::fromLatin1(key)); }
-QString lt(const char* key) { return language().table.text(QString::fromLatin1(key)); }
+QString rt(const char* key)
+{
+    return language().runtime.text(QString::fromLatin1(key));
+}
+QString lt(const char* key)
+{
+    return language().table.text(QString::fromLatin1(key));
+}
 
 } // namespace orv

@@ -34,8 +34,8 @@ private:
 };
 
 struct Language {
-    TextTable table;      // LanguageTable: empty until the file is read
-    TextTable runtime;    // RuntimeTexts
+    TextTable table;   // LanguageTable: empty until the file is read
+    TextTable runtime; // RuntimeTexts
     // The built-in Portuguese defaults of the working copies.
     void resetRuntimeDefaults();
     // Each working copy takes the table's text of its key, also when that is empty.

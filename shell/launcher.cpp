@@ -105,8 +105,8 @@ void BTNactionExtractCSClick()
         namespace fs = std::filesystem;
         std::error_code ignored;
         fs::permissions(toPath(path),
-                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec,
                         fs::perm_options::replace, ignored);
         ui().pause(1000);
         ui().processEvents();

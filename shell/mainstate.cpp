@@ -8,7 +8,10 @@ MainState& state()
     return s;
 }
 
-void resetState() { state() = MainState(); }
+void resetState()
+{
+    state() = MainState();
+}
 
 QString mdRomFilterFor(const QString& allFiles)
 {

@@ -14,7 +14,7 @@ struct MainState {
     int savedTop = 10;
     int savedLeft = 10;
     bool firstPaintDone = false;
-    unsigned int focusColor = 0xF3DEC5;     // 0xBBGGRR
+    unsigned int focusColor = 0xF3DEC5; // 0xBBGGRR
     unsigned int unfocusedColor = 0xFFFFFF;
 };
 

@@ -61,11 +61,11 @@ QPixmap aboutPicture(QSize size)
 QIcon tabIcon(const QString& key)
 {
     static const QHash<QString, QColor> colors{
-        {QStringLiteral("cs"), QColor(0, 128, 0)},      {QStringLiteral("info"), QColor(10, 79, 182)},
-        {QStringLiteral("swap"), QColor(190, 90, 0)},   {QStringLiteral("fill"), QColor(120, 60, 160)},
-        {QStringLiteral("join"), QColor(0, 120, 140)},  {QStringLiteral("split"), QColor(170, 30, 60)},
+        {QStringLiteral("cs"), QColor(0, 128, 0)},       {QStringLiteral("info"), QColor(10, 79, 182)},
+        {QStringLiteral("swap"), QColor(190, 90, 0)},    {QStringLiteral("fill"), QColor(120, 60, 160)},
+        {QStringLiteral("join"), QColor(0, 120, 140)},   {QStringLiteral("split"), QColor(170, 30, 60)},
         {QStringLiteral("compare"), QColor(90, 90, 90)}, {QStringLiteral("pins"), QColor(200, 160, 60)},
-        {QStringLiteral("help"), QColor(30, 110, 220)}, {QStringLiteral("about"), QColor(60, 60, 66)},
+        {QStringLiteral("help"), QColor(30, 110, 220)},  {QStringLiteral("about"), QColor(60, 60, 66)},
         {QStringLiteral("lang"), QColor(0, 150, 80)},
     };
     QPixmap pm(16, 16);

@@ -19,13 +19,13 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -38,10 +38,9 @@ namespace {
 constexpr char kWindowCaption[] = "Brelt - Mega Drive/32X/SMS   Orvandel - Garnoth   2019/2021";
 
 // The dialogs that open ROM images take the ROM filter built at start-up.
-const char* const kMdFilterDialogs[] = {"Openjoin", "OpenDiv1", "OpenDivhilo", "Openfill", "Openswap",
-                                        "OpenDivHI", "OpenDivLO", "Opencomp1", "Opencomp2", "OpenInfo",
-                                        "OpenSEG", "OpenROMCS", "OpenROMSmart", "OpenROMpins",
-                                        "OpenAPINS8", "OpenAPINS16"};
+const char* const kMdFilterDialogs[] = {
+    "Openjoin",  "OpenDiv1", "OpenDivhilo", "Openfill",  "Openswap",     "OpenDivHI",   "OpenDivLO",  "Opencomp1",
+    "Opencomp2", "OpenInfo", "OpenSEG",     "OpenROMCS", "OpenROMSmart", "OpenROMpins", "OpenAPINS8", "OpenAPINS16"};
 const char* const kLogPanes[] = {"LOGFILLRE", "LOGSWAPRE", "LOGJOINRE", "LOGSEGRE", "LOGCSRE", "LOGSmartRE"};
 constexpr qsizetype kLogTextLimit = 0xFFFFFF;
 // Room the page control's frame and the tab bar's offset take from the row.
@@ -91,7 +90,10 @@ TForm1::TForm1(const PageBuilder& buildPages, QWidget* parent) : QMainWindow(par
 
 TForm1::~TForm1() = default;
 
-QWidget* TForm1::tabPage(const QString& name) const { return findChild<QWidget*>(name); }
+QWidget* TForm1::tabPage(const QString& name) const
+{
+    return findChild<QWidget*>(name);
+}
 
 QWidget* TForm1::addTab(QTabWidget* tabs, const QString& name, const QString& iconKey)
 {
@@ -195,7 +197,11 @@ void TForm1::buildAboutTab()
     image->setPixmap(aboutPicture(QSize(320, 220)));
     image->setAlignment(Qt::AlignCenter);
     layout->addWidget(image);
-    const struct { const char* name; const char* text; int size; } labels[] = {
+    const struct {
+        const char* name;
+        const char* text;
+        int size;
+    } labels[] = {
         {"Label11", "Brelt - Mega Drive/32X/SMS Orvandel V1.0", 16},
         {"Label47", "Garnoth 2019/2021", 11},
         {"Label48", "ROM image tools for EPROMs and flash cartridges", 10},

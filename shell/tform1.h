@@ -35,8 +35,7 @@ public:
     void addLanguageListener(std::function<void()> listener) { languageListeners_.push_back(std::move(listener)); }
 
     // A control of any tab, by its name.
-    template <typename T>
-    T* control(const QString& name) const { return findChild<T*>(name); }
+    template <typename T> T* control(const QString& name) const { return findChild<T*>(name); }
     // Files dropped on the window (what a desktop drop delivers).
     void WMDropFiles(const QStringList& paths);
     QWidget* tabPage(const QString& name) const;

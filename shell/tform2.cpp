@@ -110,6 +110,9 @@ void TForm2::BTNOKClick()
     accept();
 }
 
-void TForm2::BTNCANCELClick() { reject(); }
+void TForm2::BTNCANCELClick()
+{
+    reject();
+}
 
 } // namespace orv

@@ -1,9 +1,9 @@
 // Renders the main window, each of its tabs and the fixer's windows to PNG files offscreen, so the
 // look can be reviewed without a display: render_tabs [output-folder].
+#include "app/mainpages.h"
+#include "csfix/tform1.h"
 #include "platform/appdir.h"
 #include "platform/scriptedui.h"
-#include "csfix/tform1.h"
-#include "app/mainpages.h"
 #include "shell/tform1.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir programFolder;
     orv::setProgramFolderForTests(programFolder.path());
-    orv::ScriptedUserInterface ui;   // answers the welcome box
+    orv::ScriptedUserInterface ui; // answers the welcome box
     orv::TForm1 form{orv::mainWindowPages()};
     form.show();
     shoot(form, out, QStringLiteral("window"));

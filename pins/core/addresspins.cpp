@@ -98,7 +98,10 @@ std::uint64_t addressImageLength8(std::span<const int> pins, int lines, std::uin
 
 namespace {
 
-std::uint64_t lowMask(int count) { return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1; }
+std::uint64_t lowMask(int count)
+{
+    return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
 
 // The value whose bits at the set bits of `mask` (lowest first) are the low bits of `packed`.
 std::uint64_t expandBits(std::uint64_t packed, std::uint64_t mask)
@@ -122,7 +125,10 @@ std::uint64_t packBits(std::uint64_t value, std::uint64_t mask)
 }
 
 // The next subset of `mask` above `value` (which is one), in increasing order.
-std::uint64_t nextSubset(std::uint64_t value, std::uint64_t mask) { return ((value | ~mask) + 1) & mask; }
+std::uint64_t nextSubset(std::uint64_t value, std::uint64_t mask)
+{
+    return ((value | ~mask) + 1) & mask;
+}
 
 // The permutation in units of 2^elementShift bytes: the lowest unit lines that
 // are wired to themselves travel together as one element of up to 8 bytes.
@@ -141,25 +147,25 @@ std::uint64_t nextSubset(std::uint64_t value, std::uint64_t mask) { return ((val
 // as pieces of consecutive bytes, at most 2^runBits of them (one when the tile
 // bits are all low ones), so the image never needs a whole-memory buffer.
 struct TilePlan {
-    int bits = 0;                        // element address bits
+    int bits = 0; // element address bits
     int elementShift = 0;
-    std::array<int, 32> from{};          // destination bit k <- source bit from[k]
+    std::array<int, 32> from{}; // destination bit k <- source bit from[k]
     int runBits = 0;
     int rowBits = 0;
-    int blockBits = 0;                   // rows are filled 2^blockBits elements at a time
-    std::uint64_t tileMask = 0;          // destination bits of a tile
-    std::uint64_t sourceMask = 0;        // source bits of a tile
-    std::vector<std::uint64_t> runX;     // source offset of each run of a tile
-    std::vector<std::uint64_t> rowAt;    // block index of each row of a tile
+    int blockBits = 0;                // rows are filled 2^blockBits elements at a time
+    std::uint64_t tileMask = 0;       // destination bits of a tile
+    std::uint64_t sourceMask = 0;     // source bits of a tile
+    std::vector<std::uint64_t> runX;  // source offset of each run of a tile
+    std::vector<std::uint64_t> rowAt; // block index of each row of a tile
     // The tile buffer index of row r's element i is rowTake[r] | columnTake[i]:
     // both halves of a destination address feed disjoint source bits.
     std::vector<std::uint32_t> rowTake;
     std::vector<std::uint32_t> columnTake;
-    std::uint64_t chunkMask = 0;         // destination bits of a chunk
-    int pieceBits = 0;                   // the chunk's lowest bits, which are the destination's too
-    std::vector<std::uint64_t> pieceY;   // destination offset of each piece of a chunk
-    std::vector<std::uint32_t> xLow;     // source address of the destination's low 15 bits
-    std::vector<std::uint32_t> xHigh;    // ... and of the rest
+    std::uint64_t chunkMask = 0;       // destination bits of a chunk
+    int pieceBits = 0;                 // the chunk's lowest bits, which are the destination's too
+    std::vector<std::uint64_t> pieceY; // destination offset of each piece of a chunk
+    std::vector<std::uint32_t> xLow;   // source address of the destination's low 15 bits
+    std::vector<std::uint32_t> xHigh;  // ... and of the rest
 
     std::uint64_t xDirect(std::uint64_t y) const
     {
@@ -171,9 +177,9 @@ struct TilePlan {
     std::uint64_t xOf(std::uint64_t y) const { return xLow[y & 0x7FFF] | xHigh[y >> 15]; }
 };
 
-constexpr int kLineShift = 6;    // 64-byte cache lines
-constexpr int kTileShift = 13;   // tile buffer bytes: both buffers of a tile stay in L1
-constexpr int kChunkShift = 21;  // output block bytes
+constexpr int kLineShift = 6;   // 64-byte cache lines
+constexpr int kTileShift = 13;  // tile buffer bytes: both buffers of a tile stay in L1
+constexpr int kChunkShift = 21; // output block bytes
 
 TilePlan makePlan(std::span<const int> pins, int lines, int unitShift)
 {
@@ -231,8 +237,8 @@ TilePlan makePlan(std::span<const int> pins, int lines, int unitShift)
     for (std::uint64_t i = 0; i < plan.columnTake.size(); ++i)
         plan.columnTake[i] = static_cast<std::uint32_t>(packBits(plan.xDirect(i), plan.sourceMask));
     // Destination bits wired straight to the tile buffer's own low bits move together.
-    while (plan.blockBits < plan.rowBits &&
-           plan.columnTake[std::size_t{1} << plan.blockBits] == std::uint32_t{1} << plan.blockBits)
+    while (plan.blockBits < plan.rowBits && plan.columnTake[std::size_t{1} << plan.blockBits] == std::uint32_t{1}
+                                                                                                     << plan.blockBits)
         ++plan.blockBits;
 
     plan.chunkMask = plan.tileMask;
@@ -287,7 +293,10 @@ public:
     }
     BlockBuffer(const BlockBuffer&) = delete;
     BlockBuffer& operator=(const BlockBuffer&) = delete;
-    std::uint8_t* data() const { return data_; }
+    std::uint8_t* data() const
+    {
+        return data_;
+    }
 
 private:
     void* base_ = nullptr;
@@ -374,13 +383,12 @@ void fillChunk(const TilePlan& plan, std::span<const std::uint8_t> source, std::
     }
 }
 
-constexpr std::size_t kWriteStep = 256 * 1024;       // progress is told per write of this much
-constexpr std::uint64_t kThreadedFrom = 8ull << 20;  // images from here on are permuted on worker threads
+constexpr std::size_t kWriteStep = 256 * 1024;      // progress is told per write of this much
+constexpr std::uint64_t kThreadedFrom = 8ull << 20; // images from here on are permuted on worker threads
 constexpr unsigned kMostWorkers = 4;
 
 // The chunks of an image in destination order and how they reach the file.
-template <typename T>
-class ChunkWriter {
+template <typename T> class ChunkWriter {
 public:
     ChunkWriter(const TilePlan& plan, std::uint64_t imageBytes, io::AtomicOutput& image, ProgressTicker& ticker)
         : plan_(plan), imageBytes_(imageBytes), image_(image), ticker_(ticker),
@@ -438,8 +446,7 @@ private:
 // Worker threads fill the blocks of the chunks while this thread writes them
 // in order: the permutation costs more than the write, and the chunks are
 // independent. Worker w takes chunks w, w + W, ... into slot chunk % slots.
-template <typename T>
-class ChunkPipeline {
+template <typename T> class ChunkPipeline {
 public:
     ChunkPipeline(const TilePlan& plan, std::span<const std::uint8_t> source, ChunkWriter<T>& writer, unsigned workers)
         : plan_(plan), source_(source), writer_(writer), workers_(workers), slots_(2 * workers),
@@ -456,7 +463,7 @@ public:
             for (unsigned w = 0; w < workers; ++w)
                 threads_.emplace_back([this, w] { work(w); });
         } catch (...) {
-            finish();   // the threads already started must not outlive their pipeline
+            finish(); // the threads already started must not outlive their pipeline
             throw;
         }
     }
@@ -488,7 +495,7 @@ private:
     static constexpr std::uint64_t kFree = ~std::uint64_t{0};
     struct Slot {
         std::uint8_t* block = nullptr;
-        std::uint64_t chunk = kFree;   // the chunk whose block it holds
+        std::uint64_t chunk = kFree; // the chunk whose block it holds
     };
 
     void work(unsigned w)
@@ -596,7 +603,7 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
 
     const std::uint64_t memory = addressMemoryBytes(request.sizeIndex);
     const io::MappedFile source(request.source, io::MappedFile::Access::Populate);
-    if (source.size() > memory) {   // grown since the size check
+    if (source.size() > memory) { // grown since the size check
         result.outcome = PinRunOutcome::SourceTooLarge;
         return result;
     }
@@ -610,7 +617,7 @@ PinRunResult permuteAddressLines(const AddressRequest& request, const ProgressFn
         result.outcome = PinRunOutcome::Stopped;
         return result;
     }
-    source.requireIntact();   // the source shrank under the run
+    source.requireIntact(); // the source shrank under the run
     ticker.finish(imageBytes);
     result.imageSize = image.written();
     commitImageWithMap(image, result.mapPath, addressMapLines(request, displayPath(result.imagePath)),

@@ -20,29 +20,35 @@
 
 namespace orv::pins {
 
-enum class AddressWidth { Bits8, Bits16 };   // TBAD8BITS, TBAD16BITS
+enum class AddressWidth { Bits8, Bits16 }; // TBAD8BITS, TBAD16BITS
 // How the 8-bit tab names its lines in the map text; the arithmetic is the same.
-enum class AddressNames { Memory8Bit, Memory16In8Bit };   // MODE8BITS "A0".., MODE16EM8BITS "A-1"..
+enum class AddressNames { Memory8Bit, Memory16In8Bit }; // MODE8BITS "A0".., MODE16EM8BITS "A-1"..
 
-inline constexpr int addressPinCount(AddressWidth width) { return width == AddressWidth::Bits8 ? 30 : 29; }
+inline constexpr int addressPinCount(AddressWidth width)
+{
+    return width == AddressWidth::Bits8 ? 30 : 29;
+}
 // Pins from here on may lack a selection without failing the repeated-line check.
-inline constexpr int addressPinsAlwaysListed(AddressWidth width) { return width == AddressWidth::Bits8 ? 11 : 10; }
+inline constexpr int addressPinsAlwaysListed(AddressWidth width)
+{
+    return width == AddressWidth::Bits8 ? 11 : 10;
+}
 // Address lines n of the memory; 0 when no size is selected.
 int addressLineCount(AddressWidth width, int sizeIndex);
 // Bytes of the memory; 0 when no size is selected.
 std::uint64_t addressMemoryBytes(int sizeIndex);
 
 struct AddressRequest {
-    std::filesystem::path source;        // as typed
+    std::filesystem::path source; // as typed
     AddressWidth width = AddressWidth::Bits8;
-    int sizeIndex = 0;                   // index into the memory-size list, -1 for none
-    std::vector<int> pins;               // selected line of PINA0..29 / PIN16A0..28, -1 for none
+    int sizeIndex = 0;     // index into the memory-size list, -1 for none
+    std::vector<int> pins; // selected line of PINA0..29 / PIN16A0..28, -1 for none
     // Whether each pin's column is shown (pins past the always-listed ones);
     // empty: exactly the columns of the chosen size.
     std::vector<bool> shownColumns;
-    AddressNames names = AddressNames::Memory8Bit;   // 8-bit tab only
-    std::string tag = "( Swapped A-pins )";          // the output tag, UTF-8
-    std::string dateText;                            // today's short date, UTF-8
+    AddressNames names = AddressNames::Memory8Bit; // 8-bit tab only
+    std::string tag = "( Swapped A-pins )";        // the output tag, UTF-8
+    std::string dateText;                          // today's short date, UTF-8
 };
 
 // RepeatedPins, PinWithoutLine or Done, for the pins of that width and size.

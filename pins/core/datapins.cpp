@@ -57,10 +57,9 @@ __attribute__((target("ssse3"))) std::size_t permuteNibbles(const DataBitTables&
 {
     alignas(16) std::uint8_t share[4][2][16];
     for (int v = 0; v < 16; ++v) {
-        const std::uint16_t parts[4] = {tables.low[static_cast<std::size_t>(v)],
-                                        tables.low[static_cast<std::size_t>(v << 4)],
-                                        tables.high[static_cast<std::size_t>(v)],
-                                        tables.high[static_cast<std::size_t>(v << 4)]};
+        const std::uint16_t parts[4] = {
+            tables.low[static_cast<std::size_t>(v)], tables.low[static_cast<std::size_t>(v << 4)],
+            tables.high[static_cast<std::size_t>(v)], tables.high[static_cast<std::size_t>(v << 4)]};
         for (int q = 0; q < 4; ++q) {
             share[q][0][v] = static_cast<std::uint8_t>(parts[q]);
             share[q][1][v] = static_cast<std::uint8_t>(parts[q] >> 8);
@@ -183,7 +182,7 @@ PinRunResult permuteDataLines(const DataRequest& request, const ProgressFn& prog
     ProgressTicker ticker(progress, total);
 
     io::AtomicOutput image(result.imagePath);
-    std::vector<std::uint8_t> buffer(io::kStreamBufferSize);   // even, so only the last block can be odd
+    std::vector<std::uint8_t> buffer(io::kStreamBufferSize); // even, so only the last block can be odd
     constexpr std::size_t kStep = 64 * 1024;
     std::uint64_t done = 0;
     for (;;) {

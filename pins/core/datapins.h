@@ -15,16 +15,19 @@
 
 namespace orv::pins {
 
-enum class DataWidth { Bits16, Bits8 };   // EP16BITS, EP8BITS
+enum class DataWidth { Bits16, Bits8 }; // EP16BITS, EP8BITS
 
-inline constexpr int dataPinCount(DataWidth width) { return width == DataWidth::Bits16 ? 16 : 8; }
+inline constexpr int dataPinCount(DataWidth width)
+{
+    return width == DataWidth::Bits16 ? 16 : 8;
+}
 
 struct DataRequest {
-    std::filesystem::path source;          // as typed
+    std::filesystem::path source; // as typed
     DataWidth width = DataWidth::Bits16;
-    std::vector<int> pins;                 // selected item of PIN0..PIN15, -1 for none
-    std::string tag = "( Swapped D-pins )";   // the output tag, UTF-8
-    std::string dateText;                  // today's short date, UTF-8
+    std::vector<int> pins;                  // selected item of PIN0..PIN15, -1 for none
+    std::string tag = "( Swapped D-pins )"; // the output tag, UTF-8
+    std::string dateText;                   // today's short date, UTF-8
 };
 
 // The whole re-wiring of one unit, built once per run: a 16-bit word

@@ -17,20 +17,20 @@ class AtomicOutput;
 namespace orv::pins {
 
 enum class PinRunOutcome {
-    Done,            // the image (and, on the address tabs, the map text) is written
-    MissingSource,   // no file at the source path as typed
-    SourceTooLarge,  // the source is larger than the chosen memory
-    RepeatedPins,    // a pin is given to two lines
-    PinWithoutLine,  // a pin in use has no line (a schema with an out-of-range entry)
-    Stopped,         // the progress callback asked to stop; nothing was written
-    OutputIsSource,  // the image or the map would replace the source; nothing was written
+    Done,           // the image (and, on the address tabs, the map text) is written
+    MissingSource,  // no file at the source path as typed
+    SourceTooLarge, // the source is larger than the chosen memory
+    RepeatedPins,   // a pin is given to two lines
+    PinWithoutLine, // a pin in use has no line (a schema with an out-of-range entry)
+    Stopped,        // the progress callback asked to stop; nothing was written
+    OutputIsSource, // the image or the map would replace the source; nothing was written
 };
 
 struct PinRunResult {
     PinRunOutcome outcome = PinRunOutcome::Done;
-    std::filesystem::path imagePath;   // set once the names are known, also when nothing was written
+    std::filesystem::path imagePath; // set once the names are known, also when nothing was written
     std::filesystem::path mapPath;
-    std::uint64_t imageSize = 0;       // bytes written to imagePath
+    std::uint64_t imageSize = 0; // bytes written to imagePath
 };
 
 // The first line of both map texts; the page's short date follows it.

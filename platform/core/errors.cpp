@@ -28,9 +28,21 @@ std::string notValidIntegerText(const std::string& value)
     return "'" + value + "' is not a valid integer value";
 }
 
-void throwCannotOpen(const std::filesystem::path& path) { throw PlatformError(cannotOpenText(path)); }
-void throwCannotCreate(const std::filesystem::path& path) { throw PlatformError(cannotCreateText(path)); }
-void throwStreamReadError() { throw PlatformError(kStreamReadErrorText); }
-void throwStreamWriteError() { throw PlatformError(kStreamWriteErrorText); }
+void throwCannotOpen(const std::filesystem::path& path)
+{
+    throw PlatformError(cannotOpenText(path));
+}
+void throwCannotCreate(const std::filesystem::path& path)
+{
+    throw PlatformError(cannotCreateText(path));
+}
+void throwStreamReadError()
+{
+    throw PlatformError(kStreamReadErrorText);
+}
+void throwStreamWriteError()
+{
+    throw PlatformError(kStreamWriteErrorText);
+}
 
 } // namespace orv

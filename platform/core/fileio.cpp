@@ -2,14 +2,14 @@
 
 #include "platform/core/errors.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace orv::io {
 namespace fs = std::filesystem;
@@ -128,8 +128,7 @@ InputFile::~InputFile()
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), position_(other.position_),
-      path_(std::move(other.path_))
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), position_(other.position_), path_(std::move(other.path_))
 {
 }
 
@@ -171,8 +170,7 @@ std::size_t InputFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out)
 {
     std::size_t got = 0;
     while (got < out.size()) {
-        const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got,
-                                  static_cast<off_t>(offset + got));
+        const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -185,7 +183,10 @@ std::size_t InputFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out)
     return got;
 }
 
-void InputFile::seek(std::uint64_t offset) { position_ = offset; }
+void InputFile::seek(std::uint64_t offset)
+{
+    position_ = offset;
+}
 
 Bytes readWholeFile(const fs::path& path)
 {
@@ -229,8 +230,7 @@ bool nameTooLong(const fs::path& target)
 }
 
 // Tries `attempt(name)` with fresh short names while the name is taken.
-template <typename F>
-fs::path withFreshName(const fs::path& target, F&& attempt)
+template <typename F> fs::path withFreshName(const fs::path& target, F&& attempt)
 {
     std::mt19937_64 rng(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
     for (int i = 0; i < 16; ++i) {
@@ -301,11 +301,14 @@ void AtomicOutput::linkIntoPlace()
     std::error_code ec;
     fs::rename(temp_, target_, ec);
     if (ec)
-        throwCannotCreate(target_);   // discard() removes the short name
+        throwCannotCreate(target_); // discard() removes the short name
     temp_.clear();
 }
 
-AtomicOutput::~AtomicOutput() { discard(); }
+AtomicOutput::~AtomicOutput()
+{
+    discard();
+}
 
 AtomicOutput::AtomicOutput(AtomicOutput&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), unnamed_(std::exchange(other.unnamed_, false)), written_(other.written_),
@@ -347,8 +350,7 @@ void AtomicOutput::writeAt(std::uint64_t offset, std::span<const std::uint8_t> d
 {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
-                                   static_cast<off_t>(offset + done));
+        const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -392,7 +394,7 @@ void AtomicOutput::copyRange(const InputFile& in, std::uint64_t offset, std::uin
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            break;   // not supported here: the buffer does it
+            break; // not supported here: the buffer does it
         }
         if (n == 0)
             throwStreamReadError();

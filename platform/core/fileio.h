@@ -17,7 +17,7 @@ namespace orv::io {
 
 using Bytes = std::vector<std::uint8_t>;
 
-bool fileExists(const std::filesystem::path& path);          // a regular file (or link to one)
+bool fileExists(const std::filesystem::path& path); // a regular file (or link to one)
 bool isDirectory(const std::filesystem::path& path);
 // True when both names reach the same file, however they are spelled.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
@@ -71,7 +71,7 @@ std::uint64_t fileSize(const std::filesystem::path& path);
 class InputFile {
 public:
     InputFile() = default;
-    explicit InputFile(const std::filesystem::path& path);   // throws "Cannot open file"
+    explicit InputFile(const std::filesystem::path& path); // throws "Cannot open file"
     ~InputFile();
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&& other) noexcept;
@@ -92,7 +92,7 @@ public:
 private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
-    std::uint64_t position_ = 0;   // of read(); readAt leaves it
+    std::uint64_t position_ = 0; // of read(); readAt leaves it
     std::filesystem::path path_;
 };
 
@@ -110,7 +110,7 @@ public:
     AtomicOutput() = default;
     // Creates the temporary file beside target; throws "Cannot create file <target>".
     explicit AtomicOutput(const std::filesystem::path& target);
-    ~AtomicOutput();   // discards the temporary file unless committed
+    ~AtomicOutput(); // discards the temporary file unless committed
     AtomicOutput(AtomicOutput&& other) noexcept;
     AtomicOutput& operator=(AtomicOutput&& other) noexcept;
     AtomicOutput(const AtomicOutput&) = delete;
@@ -138,7 +138,7 @@ private:
     void linkIntoPlace();
 
     int fd_ = -1;
-    bool unnamed_ = false;   // no name yet: nothing to remove on discard
+    bool unnamed_ = false; // no name yet: nothing to remove on discard
     std::uint64_t written_ = 0;
     std::filesystem::path target_;
     std::filesystem::path temp_;

@@ -51,7 +51,10 @@ std::int32_t BinTextToInt(std::string_view text, bool* badChar)
     return static_cast<std::int32_t>(sum);
 }
 
-std::string ReverseText(std::string_view text) { return std::string(text.rbegin(), text.rend()); }
+std::string ReverseText(std::string_view text)
+{
+    return std::string(text.rbegin(), text.rend());
+}
 
 std::string ByteToBin8(std::uint8_t value)
 {
@@ -107,9 +110,12 @@ std::size_t fileNameStart(std::string_view path)
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 

@@ -26,7 +26,7 @@ namespace {
 // lock-free atomics, so it may run on any thread at any moment.
 struct GuardSlot {
     std::atomic<bool> used{false};
-    std::atomic<std::uintptr_t> begin{0};   // 0 while the slot is not armed
+    std::atomic<std::uintptr_t> begin{0}; // 0 while the slot is not armed
     std::atomic<std::uintptr_t> end{0};
     std::atomic<bool> damaged{false};
 };
@@ -47,8 +47,8 @@ void onBusError(int signal, siginfo_t* info, void* context)
         // Zero pages from the lost one to the end of the mapping: the faulting
         // read then completes, and so do all later ones.
         const std::uintptr_t from = address & ~(pageSize - 1);
-        void* p = ::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        void* p = ::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                         -1, 0);
         if (p != MAP_FAILED) {
             slot.damaged.store(true, std::memory_order_release);
             return;
@@ -60,7 +60,7 @@ void onBusError(int signal, siginfo_t* info, void* context)
             previousBusAction.sa_sigaction(signal, info, context);
         return;
     }
-    ::sigaction(SIGBUS, &previousBusAction, nullptr);   // the access faults again under it
+    ::sigaction(SIGBUS, &previousBusAction, nullptr); // the access faults again under it
 }
 
 void installBusHandler()
@@ -126,14 +126,14 @@ MappedFile::MappedFile(const std::filesystem::path& path, Access access)
             data_ = static_cast<const std::uint8_t*>(p);
             mapped_ = true;
             guard_ = armGuard(data_, size_);
-            if (guard_ < 0) {   // no slot left to watch it: read the file instead
+            if (guard_ < 0) { // no slot left to watch it: read the file instead
                 ::munmap(p, size_);
                 data_ = nullptr;
                 mapped_ = false;
             }
         }
     }
-    ::close(fd);   // the mapping keeps the file
+    ::close(fd); // the mapping keeps the file
     if (!mapped_ && size_ > 0) {
         copy_ = readWholeFile(path);
         size_ = copy_.size();
@@ -141,7 +141,10 @@ MappedFile::MappedFile(const std::filesystem::path& path, Access access)
     }
 }
 
-MappedFile::~MappedFile() { release(); }
+MappedFile::~MappedFile()
+{
+    release();
+}
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),

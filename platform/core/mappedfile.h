@@ -44,7 +44,7 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
     bool mapped_ = false;
-    int guard_ = -1;   // the slot that watches the mapping, -1 for a copy
+    int guard_ = -1; // the slot that watches the mapping, -1 for a copy
     std::vector<std::uint8_t> copy_;
 };
 

@@ -13,7 +13,9 @@ using ProgressFn = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 class ProgressTicker {
 public:
     ProgressTicker(const ProgressFn& fn, std::uint64_t total, std::uint64_t step = 64 * 1024)
-        : fn_(fn), total_(total), step_(step), next_(step) {}
+        : fn_(fn), total_(total), step_(step), next_(step)
+    {
+    }
     // Returns false when the callback asked to stop.
     bool tick(std::uint64_t done)
     {

@@ -11,8 +11,8 @@
 namespace orv::io {
 
 struct StreamPass {
-    bool stopped = false;      // the progress callback asked to stop
-    std::uint64_t bytes = 0;   // read, up to the stop
+    bool stopped = false;    // the progress callback asked to stop
+    std::uint64_t bytes = 0; // read, up to the stop
 };
 
 // `each(n)` works on chunk[0, n) for every chunk read from `in` (0 < n <=

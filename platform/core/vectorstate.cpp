@@ -7,7 +7,10 @@ namespace orv {
 namespace {
 
 // Only this function is built for AVX; it runs only where the CPU has it.
-__attribute__((target("avx"))) void zeroUpperHalves() { _mm256_zeroupper(); }
+__attribute__((target("avx"))) void zeroUpperHalves()
+{
+    _mm256_zeroupper();
+}
 
 bool cpuHasAvx()
 {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kProgressStep = 16 * 1024;
-constexpr std::size_t kLongestOffset = 16;   // hex digits of a 64-bit offset
+constexpr std::size_t kLongestOffset = 16; // hex digits of a 64-bit offset
 
 constexpr std::array<char, 512> makeHexPairs()
 {
@@ -180,8 +180,7 @@ private:
 // Writes a line per differing byte of a and b (equal lengths); `base` is the
 // file offset of a[0]. Runs of equal bytes are passed 64 at a time.
 template <typename OnDiff>
-void scanDifferences(const std::uint8_t* a, const std::uint8_t* b, std::size_t n, std::uint64_t base,
-                     OnDiff&& onDiff)
+void scanDifferences(const std::uint8_t* a, const std::uint8_t* b, std::size_t n, std::uint64_t base, OnDiff&& onDiff)
 {
     std::size_t i = 0;
     while (i + 64 <= n) {
@@ -224,12 +223,9 @@ std::string nameLine(const char* label, const fs::path& path, std::uint64_t size
 const std::string& typeText(const fs::path& path, const ReportTexts& texts)
 {
     switch (md::romTypeOfTag(md::ReadHeaderTag(path))) {
-    case md::RomType::Normal:
-        return texts.typeNormal;
-    case md::RomType::Inverted:
-        return texts.typeInverted;
-    case md::RomType::Unknown:
-        break;
+    case md::RomType::Normal: return texts.typeNormal;
+    case md::RomType::Inverted: return texts.typeInverted;
+    case md::RomType::Unknown: break;
     }
     return texts.typeUnknown;
 }
@@ -272,8 +268,8 @@ Opened openBoth(const fs::path& rom1, const fs::path& rom2)
     return o;
 }
 
-CompareResult run(const fs::path& rom1, const fs::path& rom2, Opened& o, ReportWriter& writer,
-                  const ReportTexts& texts, const ReportFormat& format, const ProgressFn& progress)
+CompareResult run(const fs::path& rom1, const fs::path& rom2, Opened& o, ReportWriter& writer, const ReportTexts& texts,
+                  const ReportFormat& format, const ProgressFn& progress)
 {
     CompareResult& result = o.result;
     io::InputFile& in1 = o.in1;
@@ -367,8 +363,8 @@ void Report::clear()
     lineStarts.clear();
 }
 
-CompareResult compareRoms(const fs::path& rom1, const fs::path& rom2, const fs::path& report,
-                          const ReportTexts& texts, const ReportFormat& format, const ProgressFn& progress)
+CompareResult compareRoms(const fs::path& rom1, const fs::path& rom2, const fs::path& report, const ReportTexts& texts,
+                          const ReportFormat& format, const ProgressFn& progress)
 {
     Opened o = openBoth(rom1, rom2);
     if (!o.ok())

@@ -17,13 +17,13 @@ namespace orv::compare {
 
 // The texts of the report lines that come from the language file (UTF-8).
 struct ReportTexts {
-    std::string romType;       // before " ROM1: " and " ROM2: "
-    std::string differences;   // before the first difference or the size line
-    std::string moreThan;      // inside the size line
-    std::string equal;         // when nothing differs and the sizes agree
-    std::string typeNormal;    // tag "SEGA"
-    std::string typeInverted;  // tag "ESAG"
-    std::string typeUnknown;   // any other tag
+    std::string romType;      // before " ROM1: " and " ROM2: "
+    std::string differences;  // before the first difference or the size line
+    std::string moreThan;     // inside the size line
+    std::string equal;        // when nothing differs and the sizes agree
+    std::string typeNormal;   // tag "SEGA"
+    std::string typeInverted; // tag "ESAG"
+    std::string typeUnknown;  // any other tag
 };
 
 struct ReportFormat {
@@ -34,22 +34,22 @@ struct ReportFormat {
 };
 
 enum class CompareOutcome {
-    Done,          // the report is complete
-    Stopped,       // no message: the report holds the lines written up to the stop
-    SamePath,      // both path texts are the same text; nothing written
-    Rom1Missing,   // no file at the first path; nothing written
-    Rom2Missing,   // no file at the second path; nothing written
-    Rom1Empty,     // the first file is empty; nothing written
-    Rom2Empty,     // the second file is empty; nothing written
-    ReportIsRom,   // the report would replace ROM 1 or ROM 2; nothing written
+    Done,        // the report is complete
+    Stopped,     // no message: the report holds the lines written up to the stop
+    SamePath,    // both path texts are the same text; nothing written
+    Rom1Missing, // no file at the first path; nothing written
+    Rom2Missing, // no file at the second path; nothing written
+    Rom1Empty,   // the first file is empty; nothing written
+    Rom2Empty,   // the second file is empty; nothing written
+    ReportIsRom, // the report would replace ROM 1 or ROM 2; nothing written
 };
 
 struct CompareResult {
     CompareOutcome outcome = CompareOutcome::Done;
     std::uint64_t size1 = 0;
     std::uint64_t size2 = 0;
-    std::uint64_t compared = 0;      // bytes of the common length compared
-    std::uint64_t differences = 0;   // difference lines written
+    std::uint64_t compared = 0;    // bytes of the common length compared
+    std::uint64_t differences = 0; // difference lines written
 };
 
 // A report held in memory, for a view that draws only the lines it shows: the
@@ -77,8 +77,8 @@ struct Report {
 // stops the run, and the lines written so far are kept.
 // Throws PlatformError when a file cannot be opened or the report not created.
 CompareResult compareRoms(const std::filesystem::path& rom1, const std::filesystem::path& rom2,
-                          const std::filesystem::path& report, const ReportTexts& texts,
-                          const ReportFormat& format, const ProgressFn& progress = {});
+                          const std::filesystem::path& report, const ReportTexts& texts, const ReportFormat& format,
+                          const ProgressFn& progress = {});
 // The same into memory: `report` is replaced once the checks have passed (a
 // refusal leaves it as it was) and holds, at every call of `progress`, the
 // whole lines written so far.

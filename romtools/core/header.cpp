@@ -1,9 +1,9 @@
 #include "romtools/core/header.h"
 
 #include "platform/core/fileio.h"
+#include "platform/core/helpers.h"
 #include "platform/core/mappedfile.h"
 #include "platform/core/vectorstate.h"
-#include "platform/core/helpers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,8 +89,8 @@ void sumPairs(const std::uint8_t* p, std::size_t n, std::uint64_t& even, std::ui
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
             x = __builtin_bswap64(x);
 #endif
-            e += x & kLow;          // bytes 0,2,4,6 of the run
-            o += (x >> 8) & kLow;   // bytes 1,3,5,7
+            e += x & kLow;        // bytes 0,2,4,6 of the run
+            o += (x >> 8) & kLow; // bytes 1,3,5,7
         }
         even += fold(e);
         odd += fold(o);
@@ -179,9 +179,8 @@ void setRomEndAddress(std::vector<std::uint8_t>& image)
     putBigEndian(image, kRomEndOffset, end, 4);
 }
 
-ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
-                                   const std::filesystem::path& target, bool setRomEnd,
-                                   const ProgressFn& progress)
+ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source, const std::filesystem::path& target,
+                                   bool setRomEnd, const ProgressFn& progress)
 {
     io::InputFile in(source);
     ChecksumCopy result;
@@ -216,10 +215,10 @@ ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
         at += n;
         if (!ticker.tick(at)) {
             result.outcome = ChecksumCopyOutcome::Stopped;
-            return result;   // the output is discarded
+            return result; // the output is discarded
         }
     }
-    image.requireIntact();   // the source shrank under the run
+    image.requireIntact(); // the source shrank under the run
     result.newChecksum = result.size > kChecksumStart ? acc.checksum() : 0;
     writeChecksum(head, result.newChecksum);
     out.writeAt(0, head);

@@ -62,7 +62,7 @@ std::string headerTagOf(std::span<const std::uint8_t> image);
 std::string ReadHeaderTag(const std::filesystem::path& path);
 RomType romTypeOfTag(const std::string& tag);
 
-std::uint16_t readBigEndian16(std::span<const std::uint8_t> image, std::size_t offset);  // missing bytes read 0
+std::uint16_t readBigEndian16(std::span<const std::uint8_t> image, std::size_t offset); // missing bytes read 0
 std::uint32_t readBigEndian32(std::span<const std::uint8_t> image, std::size_t offset);
 
 // Sums big-endian words of a stream of bytes that starts at an even file offset;
@@ -74,9 +74,9 @@ public:
     std::uint16_t checksum() const { return static_cast<std::uint16_t>(sum()); }
 
 private:
-    std::uint64_t even_ = 0;   // bytes at even offsets: high bytes of words
+    std::uint64_t even_ = 0; // bytes at even offsets: high bytes of words
     std::uint64_t odd_ = 0;
-    bool pendingOdd_ = false;  // an even-offset byte waits for its partner
+    bool pendingOdd_ = false; // an even-offset byte waits for its partner
     std::uint8_t lastByte_ = 0;
 };
 
@@ -95,23 +95,22 @@ void setRomEndAddress(std::vector<std::uint8_t>& image);
 
 enum class ChecksumCopyOutcome {
     Written,
-    OutputIsSource,   // the target is the source, however spelled; nothing written
-    Stopped,          // the progress callback asked to stop; nothing written
+    OutputIsSource, // the target is the source, however spelled; nothing written
+    Stopped,        // the progress callback asked to stop; nothing written
 };
 
 struct ChecksumCopy {
     ChecksumCopyOutcome outcome = ChecksumCopyOutcome::Written;
-    std::uint16_t oldChecksum = 0;   // as stored in the source (after the ROM end write)
+    std::uint16_t oldChecksum = 0; // as stored in the source (after the ROM end write)
     std::uint16_t newChecksum = 0;
-    std::uint64_t size = 0;          // of the source
+    std::uint64_t size = 0; // of the source
 };
 
 // Streams `source` into `target` with the checksum and, when asked, the ROM end
 // address patched; the source is only read. Progress counts source bytes; a
 // stop writes nothing.
 // Throws PlatformError on file errors; nothing is left at `target` then.
-ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source,
-                                   const std::filesystem::path& target, bool setRomEnd,
-                                   const ProgressFn& progress = {});
+ChecksumCopy copyWithFixedChecksum(const std::filesystem::path& source, const std::filesystem::path& target,
+                                   bool setRomEnd, const ProgressFn& progress = {});
 
 } // namespace orv::md

@@ -140,9 +140,8 @@ void writeHeaderFields(std::vector<std::uint8_t>& image, HeaderFieldTexts fields
     std::copy(bytes.begin(), bytes.end(), image.begin() + kHeaderOffset);
 }
 
-
-HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFieldTexts& fields,
-                                  std::string_view tag, const ProgressFn& progress)
+HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFieldTexts& fields, std::string_view tag,
+                                  const ProgressFn& progress)
 {
     HeaderSaveResult result;
     if (!io::fileExists(source)) {
@@ -170,8 +169,7 @@ HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFie
     // earlier), the new header, then everything after it.
     const std::uint64_t size = in.size();
     std::array<std::uint8_t, kHeaderOffset> front{};
-    in.readExact(
-        std::span(front.data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeaderOffset))));
+    in.readExact(std::span(front.data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeaderOffset))));
     out.write(front);
     out.write(header);
     ProgressTicker ticker(progress, size);

@@ -73,10 +73,10 @@ std::array<std::uint8_t, kHeaderSize> headerBytesFromFields(const HeaderFieldTex
 void writeHeaderFields(std::vector<std::uint8_t>& image, HeaderFieldTexts fields);
 
 enum class HeaderSaveOutcome {
-    Saved,         // the copy is written at outputPath
-    SourceMissing, // no file at the source path any more; nothing written
-    NotHex,        // the number field `badField` holds a non-hex character; nothing filled up or written
-    Stopped,       // the progress callback asked to stop; nothing written
+    Saved,          // the copy is written at outputPath
+    SourceMissing,  // no file at the source path any more; nothing written
+    NotHex,         // the number field `badField` holds a non-hex character; nothing filled up or written
+    Stopped,        // the progress callback asked to stop; nothing written
     OutputIsSource, // the copy would replace the source; nothing written
 };
 
@@ -90,7 +90,7 @@ struct HeaderSaveResult {
 // when the conversion then throws), and streams the source into the tagged
 // copy with its header bytes replaced. The source is only read. Throws
 // PlatformError for a bad digit pair or a file error; nothing is written then.
-HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFieldTexts& fields,
-                                  std::string_view tag, const ProgressFn& progress = {});
+HeaderSaveResult saveEditedHeader(const std::filesystem::path& source, HeaderFieldTexts& fields, std::string_view tag,
+                                  const ProgressFn& progress = {});
 
 } // namespace orv::md

@@ -59,15 +59,9 @@ JoinWarnings joinWarnings(const std::vector<fs::path>& items)
     bool normal = false, inverted = false, unknown = false;
     for (const auto& item : items) {
         switch (md::romTypeOfTag(md::ReadHeaderTag(item))) {
-        case md::RomType::Normal:
-            normal = true;
-            break;
-        case md::RomType::Inverted:
-            inverted = true;
-            break;
-        case md::RomType::Unknown:
-            unknown = true;
-            break;
+        case md::RomType::Normal: normal = true; break;
+        case md::RomType::Inverted: inverted = true; break;
+        case md::RomType::Unknown: unknown = true; break;
         }
     }
     if (unknown && (normal || inverted))
@@ -88,14 +82,9 @@ JoinResult joinFiles(const std::vector<fs::path>& items, const fs::path& output,
     JoinResult result;
     const JoinStartCheck check = checkJoinStart(items, output, overwrite);
     switch (check.outcome) {
-    case JoinStart::Ready:
-        break;
-    case JoinStart::TooFewItems:
-        result.outcome = JoinOutcome::TooFewItems;
-        return result;
-    case JoinStart::OutputExists:
-        result.outcome = JoinOutcome::OutputExists;
-        return result;
+    case JoinStart::Ready: break;
+    case JoinStart::TooFewItems: result.outcome = JoinOutcome::TooFewItems; return result;
+    case JoinStart::OutputExists: result.outcome = JoinOutcome::OutputExists; return result;
     case JoinStart::OutputIsInput:
         result.outcome = JoinOutcome::OutputIsInput;
         result.conflictIndex = check.conflictIndex;

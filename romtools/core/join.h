@@ -34,8 +34,8 @@ struct JoinStartCheck {
 };
 
 // The checks before anything is written, in the order the page shows them.
-JoinStartCheck checkJoinStart(const std::vector<std::filesystem::path>& items,
-                              const std::filesystem::path& output, bool overwrite);
+JoinStartCheck checkJoinStart(const std::vector<std::filesystem::path>& items, const std::filesystem::path& output,
+                              bool overwrite);
 
 enum class JoinTypeWarning {
     None,              // one kind only

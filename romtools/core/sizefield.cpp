@@ -7,12 +7,9 @@ namespace orv::rom {
 int unitShift(int unitIndex)
 {
     switch (unitIndex) {
-    case 1:
-        return 10;
-    case 2:
-        return 20;
-    default:
-        return 0;
+    case 1: return 10;
+    case 2: return 20;
+    default: return 0;
     }
 }
 

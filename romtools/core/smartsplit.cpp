@@ -3,8 +3,8 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
-#include "platform/core/mappedfile.h"
 #include "platform/core/helpers.h"
+#include "platform/core/mappedfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,9 +48,8 @@ std::uint64_t findFrom(std::span<const std::uint8_t> data, std::string_view need
         }
         if (!any)
             continue;
-        for (const std::uint8_t* f = flags; (f = static_cast<const std::uint8_t*>(
-                                                 std::memchr(f, 1, static_cast<std::size_t>(flags + n - f))));
-             ++f) {
+        for (const std::uint8_t* f = flags;
+             (f = static_cast<const std::uint8_t*>(std::memchr(f, 1, static_cast<std::size_t>(flags + n - f)))); ++f) {
             const auto i = static_cast<std::size_t>(f - flags);
             if (std::memcmp(q + i, needle.data(), needle.size()) == 0)
                 return at + i;
@@ -111,7 +110,7 @@ public:
         const std::uint64_t size = data_.size();
         const std::uint8_t* p = data_.data();
         std::uint64_t counter = 0;
-        std::uint64_t next = passStart();   // the pass's own scan position
+        std::uint64_t next = passStart(); // the pass's own scan position
         for (std::uint64_t chunk = passStart(); chunk < size;) {
             const std::uint64_t chunkEnd = std::min(size, (chunk / kProgressStep + 1) * kProgressStep);
             for (std::uint64_t at = chunk;; ++at) {
@@ -199,19 +198,14 @@ private:
         const std::uint8_t* type = field(kTypeField);
         h.typeCode = cp1252::toUtf8(std::string_view(reinterpret_cast<const char*>(type), kTypeSize));
         const std::uint8_t* end = field(kRomEndField);
-        h.romEnd = (std::uint32_t{end[0]} << 24) | (std::uint32_t{end[1]} << 16) | (std::uint32_t{end[2]} << 8) | end[3];
+        h.romEnd =
+            (std::uint32_t{end[0]} << 24) | (std::uint32_t{end[1]} << 16) | (std::uint32_t{end[2]} << 8) | end[3];
         h.endText = hexText(h.romEnd);
         h.romSize = std::uint64_t{h.romEnd} + 1;
         switch (options_.name) {
-        case NameChoice::Domestic:
-            h.name = gameNameOf({field(kDomesticNameField), kGameNameSize});
-            break;
-        case NameChoice::Overseas:
-            h.name = gameNameOf({field(kOverseasNameField), kGameNameSize});
-            break;
-        case NameChoice::None:
-            h.name = "_ ";
-            break;
+        case NameChoice::Domestic: h.name = gameNameOf({field(kDomesticNameField), kGameNameSize}); break;
+        case NameChoice::Overseas: h.name = gameNameOf({field(kOverseasNameField), kGameNameSize}); break;
+        case NameChoice::None: h.name = "_ "; break;
         }
         const RomTypeLabel* label = typeOf(type);
         if (!label) {
@@ -252,7 +246,7 @@ private:
 
     std::uint64_t report(Hit& h, std::uint64_t resume)
     {
-        file_.requireIntact();   // nothing read from lost pages is reported
+        file_.requireIntact(); // nothing read from lost pages is reported
         if (h.outcome != HitOutcome::Written && h.outcome != HitOutcome::UnknownType)
             ++result.failed;
         if (events_.hit)

@@ -33,7 +33,7 @@ std::optional<SizeRule> sizeRuleOf(std::uint8_t sizeCode)
     case 0xA: return SizeRule{0x1FEF, 0, 0};
     case 0xB: return SizeRule{0x3FEF, 0, 1};
     case 0xC: return SizeRule{0x7FEF, 0, 2};
-    case 0xD: return SizeRule{0xBFEF, 0, 3};   // runs through the header
+    case 0xD: return SizeRule{0xBFEF, 0, 3}; // runs through the header
     case 0xE: return SizeRule{0x7FEF, 0xFFFF, 4};
     case 0xF: return SizeRule{0x7FEF, 0x1FFFF, 8};
     case 0x0: return SizeRule{0x7FEF, 0x3FFFF, 16};

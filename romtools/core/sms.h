@@ -16,8 +16,8 @@ inline constexpr std::array<std::uint64_t, 3> kHeaderOffsets{0x7FF0, 0x3FF0, 0x1
 inline constexpr std::size_t kHeaderSize = 16;
 inline constexpr std::size_t kSignatureSize = 8;
 inline constexpr char kSignature[] = "TMR SEGA";
-inline constexpr std::size_t kStoredChecksumField = 0x0A;   // little-endian 16-bit
-inline constexpr std::size_t kSizeCodeField = 0x0F;         // low 4 bits
+inline constexpr std::size_t kStoredChecksumField = 0x0A; // little-endian 16-bit
+inline constexpr std::size_t kSizeCodeField = 0x0F;       // low 4 bits
 // The fix writes here whichever header was read.
 inline constexpr std::uint64_t kFixChecksumOffset = 0x7FFA;
 // No range of any size code reaches this far; the check reads no more.
@@ -29,9 +29,9 @@ std::uint16_t SumBytesRange(std::span<const std::uint8_t> image, std::uint64_t f
                             std::uint16_t init);
 
 struct SizeRule {
-    std::uint64_t firstEnd;    // first range 0 .. firstEnd
-    std::uint64_t secondEnd;   // second range 0x8000 .. secondEnd; 0 when there is none
-    int pageFactor;            // declared size in 16 KB pages (0 for 8 KB)
+    std::uint64_t firstEnd;  // first range 0 .. firstEnd
+    std::uint64_t secondEnd; // second range 0x8000 .. secondEnd; 0 when there is none
+    int pageFactor;          // declared size in 16 KB pages (0 for 8 KB)
 };
 // The rule of a size code (low 4 bits); codes 3 to 9 have none.
 std::optional<SizeRule> sizeRuleOf(std::uint8_t sizeCode);
@@ -39,7 +39,7 @@ std::optional<SizeRule> sizeRuleOf(std::uint8_t sizeCode);
 // The 16-byte header as the check read it, with the checksum computed for its size code.
 struct MasterSystemHeader {
     std::uint64_t headerOffset = 0;
-    bool signature = false;                // false: the 0x7FF0 block read without it
+    bool signature = false; // false: the 0x7FF0 block read without it
     std::uint8_t sizeCode = 0;
     std::uint16_t stored = 0;
     std::optional<std::uint16_t> computed; // none for a size code without a rule
@@ -59,16 +59,16 @@ std::optional<MasterSystemHeader> CheckSmsHeaderAt(std::span<const std::uint8_t>
 std::optional<MasterSystemHeader> checkImage(std::span<const std::uint8_t> image);
 
 enum class CheckOutcome {
-    Correct,          // the stored checksum is the computed one
-    Wrong,            // the stored checksum differs from the computed one
-    NoChecksum,       // the size code names no size, so no checksum is computed
-    NoHeader,         // the image is too short for any header
-    Missing,          // no file at the path
+    Correct,    // the stored checksum is the computed one
+    Wrong,      // the stored checksum differs from the computed one
+    NoChecksum, // the size code names no size, so no checksum is computed
+    NoHeader,   // the image is too short for any header
+    Missing,    // no file at the path
 };
 
 struct CheckResult {
     CheckOutcome outcome = CheckOutcome::NoHeader;
-    std::optional<MasterSystemHeader> header;   // set for Correct, Wrong and NoChecksum
+    std::optional<MasterSystemHeader> header; // set for Correct, Wrong and NoChecksum
 };
 
 // Reads at most the first kLongestSummedImage bytes of the file.
@@ -79,11 +79,11 @@ CheckResult CheckSmsChecksum(const std::filesystem::path& path);
 std::filesystem::path fixedCopyPath(const std::filesystem::path& source);
 
 enum class FixOutcome {
-    Written,          // the fixed copy is saved
-    Missing,          // no file at the path
-    StoredMismatch,   // 0x7FFA does not hold the checked stored value; nothing written
-    NoChecksum,       // the check computed no value to write; nothing written
-    OutputIsSource,   // the copy would replace the source; nothing written
+    Written,        // the fixed copy is saved
+    Missing,        // no file at the path
+    StoredMismatch, // 0x7FFA does not hold the checked stored value; nothing written
+    NoChecksum,     // the check computed no value to write; nothing written
+    OutputIsSource, // the copy would replace the source; nothing written
 };
 
 struct FixResult {

@@ -57,10 +57,10 @@ void splitEvenOdd(std::span<const std::uint8_t> in, std::uint8_t* hi, std::uint8
 void interleave(std::span<const std::uint8_t> hi, const std::uint8_t* lo, std::uint8_t* out);
 
 enum class HiLoSplitOutcome {
-    Done,    // both halves are written at hiPath and loPath
-    Missing, // no file at the source path
-    Empty,   // the source is empty
-    Stopped, // the progress callback asked to stop; nothing written
+    Done,          // both halves are written at hiPath and loPath
+    Missing,       // no file at the source path
+    Empty,         // the source is empty
+    Stopped,       // the progress callback asked to stop; nothing written
     OutputIsInput, // the HI or LO part would replace the source; nothing written
 };
 
@@ -94,7 +94,7 @@ struct HiLoJoinResult {
 
 // HI and LO bytes in turn; a LO image one byte short is evened with 0xFF and
 // that byte cut again, so the output is always HI size + LO size.
-HiLoJoinResult joinHiLo(const std::filesystem::path& hi, const std::filesystem::path& lo,
-                        std::string_view tag, const ProgressFn& progress = {});
+HiLoJoinResult joinHiLo(const std::filesystem::path& hi, const std::filesystem::path& lo, std::string_view tag,
+                        const ProgressFn& progress = {});
 
 } // namespace orv::rom

@@ -2,9 +2,9 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/fileio.h"
-#include "romtools/core/header.h"
 #include "platform/core/helpers.h"
 #include "platform/core/streampass.h"
+#include "romtools/core/header.h"
 
 #include <algorithm>
 #include <cstring>
@@ -172,8 +172,7 @@ ExtractResult extractPart(const fs::path& source, std::uint64_t start, std::uint
     io::AtomicOutput out(result.outputPath);
     std::vector<std::uint8_t> buffer(io::kStreamBufferSize);
     ProgressTicker ticker(progress, partSize);
-    if (!io::copyRangeInChunks(out, in, start, partSize, buffer,
-                               [&](std::uint64_t n) { return ticker.tick(n); })) {
+    if (!io::copyRangeInChunks(out, in, start, partSize, buffer, [&](std::uint64_t n) { return ticker.tick(n); })) {
         result.outcome = ExtractOutcome::Stopped;
         return result;
     }

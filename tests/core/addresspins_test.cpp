@@ -100,7 +100,7 @@ struct ExampleCase {
     const char* name;
     AddressWidth width;
     int sizeIndex;
-    std::map<int, int> wiring;   // changes from the identity
+    std::map<int, int> wiring; // changes from the identity
     Bytes source;
     Bytes imageStart;
     std::uint64_t imageLength;
@@ -121,19 +121,32 @@ TEST_P(AddressExampleTest, GivesTheImage)
     EXPECT_TRUE(std::all_of(run.image.begin() + static_cast<std::ptrdiff_t>(c.imageStart.size()), run.image.end(),
                             [](std::uint8_t b) { return b == 0xFF; }));
     EXPECT_EQ(run.image, referenceImage(c.width, c.sizeIndex, pins, c.source));
-    EXPECT_EQ(run.files, (std::vector<std::string>{"game ( Swapped A-pins ) A-MAP.TXT",
-                                                  "game ( Swapped A-pins ).bin", "game.bin"}));
+    EXPECT_EQ(run.files, (std::vector<std::string>{"game ( Swapped A-pins ) A-MAP.TXT", "game ( Swapped A-pins ).bin",
+                                                   "game.bin"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AddressExampleTest, ::testing::Values(
-    ExampleCase{"Byte_A0A1Swapped", AddressWidth::Bits8, 0, {{0, 1}, {1, 0}}, {0x00, 0x11, 0x22, 0x33},
-                {0x00, 0x22, 0x11, 0x33}, 4},
-    ExampleCase{"Word_A0A1Swapped", AddressWidth::Bits16, 0, {{0, 1}, {1, 0}},
-                {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 4, 5, 2, 3, 6, 7}, 2048},
-    ExampleCase{"Word_IdentityOddSource", AddressWidth::Bits16, 0, {}, {0x0A, 0x0B, 0x0C}, {0x0A, 0x0B, 0x0C}, 2048},
-    ExampleCase{"Byte_Identity", AddressWidth::Bits8, 2, {}, {5, 6, 7, 8, 9}, {5, 6, 7, 8, 9}, 5},
-    ExampleCase{"Byte_EmptySource", AddressWidth::Bits8, 0, {}, {}, {}, 0},
-    ExampleCase{"Word_EmptySource", AddressWidth::Bits16, 0, {}, {}, {}, 2048}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressExampleTest,
+    ::testing::Values(
+        ExampleCase{"Byte_A0A1Swapped",
+                    AddressWidth::Bits8,
+                    0,
+                    {{0, 1}, {1, 0}},
+                    {0x00, 0x11, 0x22, 0x33},
+                    {0x00, 0x22, 0x11, 0x33},
+                    4},
+        ExampleCase{"Word_A0A1Swapped",
+                    AddressWidth::Bits16,
+                    0,
+                    {{0, 1}, {1, 0}},
+                    {0, 1, 2, 3, 4, 5, 6, 7},
+                    {0, 1, 4, 5, 2, 3, 6, 7},
+                    2048},
+        ExampleCase{
+            "Word_IdentityOddSource", AddressWidth::Bits16, 0, {}, {0x0A, 0x0B, 0x0C}, {0x0A, 0x0B, 0x0C}, 2048},
+        ExampleCase{"Byte_Identity", AddressWidth::Bits8, 2, {}, {5, 6, 7, 8, 9}, {5, 6, 7, 8, 9}, 5},
+        ExampleCase{"Byte_EmptySource", AddressWidth::Bits8, 0, {}, {}, {}, 0},
+        ExampleCase{"Word_EmptySource", AddressWidth::Bits16, 0, {}, {}, {}, 2048}),
     [](const auto& info) { return info.param.name; });
 
 // Mend: the bytes no source byte reaches are erased-EPROM 0xFF, not left undefined.
@@ -227,32 +240,33 @@ TEST_P(AddressWiringTest, MatchesTheRuleAndItsInverseRestoresTheSource)
                             [](std::uint8_t b) { return b == 0xFF; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AddressWiringTest, ::testing::Values(
-    WiringCase{"Byte2K_Identity_Full", AddressWidth::Bits8, 0, 2048, 0},
-    WiringCase{"Byte2K_Reversed_Full", AddressWidth::Bits8, 0, 2048, 1},
-    WiringCase{"Byte2K_Random_Odd", AddressWidth::Bits8, 0, 1001, 2},
-    WiringCase{"Byte64K_KeptLow_Odd", AddressWidth::Bits8, 5, 40001, 3},
-    WiringCase{"Byte4M_Reversed_Full", AddressWidth::Bits8, 11, 4u << 20, 1},
-    WiringCase{"Byte4M_Random_Part", AddressWidth::Bits8, 11, (3u << 20) + 5, 2},
-    WiringCase{"Byte4M_TopSwapped_Full", AddressWidth::Bits8, 11, 4u << 20, 4},
-    WiringCase{"Byte4M_Identity_Part", AddressWidth::Bits8, 11, (1u << 20) + 3, 0},
-    WiringCase{"Word2K_Reversed_Odd", AddressWidth::Bits16, 0, 2047, 1},
-    WiringCase{"Word64K_Random_Small", AddressWidth::Bits16, 5, 999, 2},
-    WiringCase{"Word4M_Random_Full", AddressWidth::Bits16, 11, 4u << 20, 2},
-    WiringCase{"Word4M_KeptLow_Odd", AddressWidth::Bits16, 11, (2u << 20) + 7, 3},
-    WiringCase{"Word4M_TopSwapped_Part", AddressWidth::Bits16, 11, (3u << 20) + 2, 4},
-    WiringCase{"Word4M_Identity_Odd", AddressWidth::Bits16, 11, (1u << 20) + 1, 0},
-    // Images of 8 MiB and more are permuted on worker threads, chunk by chunk.
-    WiringCase{"Byte16M_Reversed_Full", AddressWidth::Bits8, 13, 16u << 20, 1},
-    WiringCase{"Byte16M_Random_Odd", AddressWidth::Bits8, 13, (11u << 20) + 3, 2},
-    WiringCase{"Byte16M_Identity_Part", AddressWidth::Bits8, 13, (9u << 20) + 5, 0},
-    WiringCase{"Byte16M_TopSwapped_Part", AddressWidth::Bits8, 13, (13u << 20) + 1, 4},
-    WiringCase{"Word16M_Reversed_Odd", AddressWidth::Bits16, 13, (5u << 20) + 1, 1},
-    WiringCase{"Word16M_KeptLow_Full", AddressWidth::Bits16, 13, 16u << 20, 3},
-    WiringCase{"Word16M_Random_Small", AddressWidth::Bits16, 13, 4097, 2},
-    // Rows copied in runs of several elements, then crossed.
-    WiringCase{"Byte4M_KeptSix_Odd", AddressWidth::Bits8, 11, (3u << 20) + 9, 5},
-    WiringCase{"Word16M_KeptSix_Part", AddressWidth::Bits16, 13, (10u << 20) + 6, 5}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressWiringTest,
+    ::testing::Values(WiringCase{"Byte2K_Identity_Full", AddressWidth::Bits8, 0, 2048, 0},
+                      WiringCase{"Byte2K_Reversed_Full", AddressWidth::Bits8, 0, 2048, 1},
+                      WiringCase{"Byte2K_Random_Odd", AddressWidth::Bits8, 0, 1001, 2},
+                      WiringCase{"Byte64K_KeptLow_Odd", AddressWidth::Bits8, 5, 40001, 3},
+                      WiringCase{"Byte4M_Reversed_Full", AddressWidth::Bits8, 11, 4u << 20, 1},
+                      WiringCase{"Byte4M_Random_Part", AddressWidth::Bits8, 11, (3u << 20) + 5, 2},
+                      WiringCase{"Byte4M_TopSwapped_Full", AddressWidth::Bits8, 11, 4u << 20, 4},
+                      WiringCase{"Byte4M_Identity_Part", AddressWidth::Bits8, 11, (1u << 20) + 3, 0},
+                      WiringCase{"Word2K_Reversed_Odd", AddressWidth::Bits16, 0, 2047, 1},
+                      WiringCase{"Word64K_Random_Small", AddressWidth::Bits16, 5, 999, 2},
+                      WiringCase{"Word4M_Random_Full", AddressWidth::Bits16, 11, 4u << 20, 2},
+                      WiringCase{"Word4M_KeptLow_Odd", AddressWidth::Bits16, 11, (2u << 20) + 7, 3},
+                      WiringCase{"Word4M_TopSwapped_Part", AddressWidth::Bits16, 11, (3u << 20) + 2, 4},
+                      WiringCase{"Word4M_Identity_Odd", AddressWidth::Bits16, 11, (1u << 20) + 1, 0},
+                      // Images of 8 MiB and more are permuted on worker threads, chunk by chunk.
+                      WiringCase{"Byte16M_Reversed_Full", AddressWidth::Bits8, 13, 16u << 20, 1},
+                      WiringCase{"Byte16M_Random_Odd", AddressWidth::Bits8, 13, (11u << 20) + 3, 2},
+                      WiringCase{"Byte16M_Identity_Part", AddressWidth::Bits8, 13, (9u << 20) + 5, 0},
+                      WiringCase{"Byte16M_TopSwapped_Part", AddressWidth::Bits8, 13, (13u << 20) + 1, 4},
+                      WiringCase{"Word16M_Reversed_Odd", AddressWidth::Bits16, 13, (5u << 20) + 1, 1},
+                      WiringCase{"Word16M_KeptLow_Full", AddressWidth::Bits16, 13, 16u << 20, 3},
+                      WiringCase{"Word16M_Random_Small", AddressWidth::Bits16, 13, 4097, 2},
+                      // Rows copied in runs of several elements, then crossed.
+                      WiringCase{"Byte4M_KeptSix_Odd", AddressWidth::Bits8, 11, (3u << 20) + 9, 5},
+                      WiringCase{"Word16M_KeptSix_Part", AddressWidth::Bits16, 13, (10u << 20) + 6, 5}),
     [](const auto& info) { return info.param.name; });
 
 TEST(AddressPermutation, ManyRandomWiringsMatchTheRule)
@@ -294,31 +308,37 @@ TEST_P(AddressRefusalTest, WritesNothing)
     const auto& c = GetParam();
     test::TempDir dir;
     const RunOutput run = runOn(dir, test::patternBytes(c.sourceBytes),
-                          request(c.width, c.sizeIndex, withSwaps(identityPins(c.width, c.sizeIndex), c.wiring)));
+                                request(c.width, c.sizeIndex, withSwaps(identityPins(c.width, c.sizeIndex), c.wiring)));
     EXPECT_EQ(run.result.outcome, c.expected);
     EXPECT_EQ(run.files, std::vector<std::string>{"game.bin"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AddressRefusalTest, ::testing::Values(
-    RefusalCase{"Byte_OneByteTooMany", AddressWidth::Bits8, 0, {}, 2049, PinRunOutcome::SourceTooLarge},
-    RefusalCase{"Word_OneByteTooMany", AddressWidth::Bits16, 0, {}, 2049, PinRunOutcome::SourceTooLarge},
-    RefusalCase{"Byte_NoSizeSelected", AddressWidth::Bits8, -1, {}, 1, PinRunOutcome::SourceTooLarge},
-    RefusalCase{"Word_NoSizeSelected", AddressWidth::Bits16, -1, {}, 1, PinRunOutcome::SourceTooLarge},
-    RefusalCase{"Byte_TwoPinsOneLine", AddressWidth::Bits8, 0, {{3, 5}}, 16, PinRunOutcome::RepeatedPins},
-    RefusalCase{"Word_TwoPinsOneLine", AddressWidth::Bits16, 0, {{9, 0}}, 16, PinRunOutcome::RepeatedPins},
-    RefusalCase{"Byte_TwoUnselectedLowPins", AddressWidth::Bits8, 0, {{2, -1}, {7, -1}}, 16,
-                PinRunOutcome::RepeatedPins},
-    RefusalCase{"Word_TwoUnselectedLowPins", AddressWidth::Bits16, 0, {{0, -1}, {9, -1}}, 16,
-                PinRunOutcome::RepeatedPins},
-    // A hidden 8-bit pin that a schema put on a used line still counts.
-    RefusalCase{"Byte_HiddenPinOnUsedLine", AddressWidth::Bits8, 0, {{20, 4}}, 16, PinRunOutcome::RepeatedPins},
-    // Mend: one kept pin without a line is refused too, for either width.
-    RefusalCase{"Byte1G_KeptPinWithoutLine", AddressWidth::Bits8, 19, {{4, -1}}, 16, PinRunOutcome::PinWithoutLine},
-    RefusalCase{"Byte_LastKeptPinWithoutLine", AddressWidth::Bits8, 3, {{13, -1}}, 16,
-                PinRunOutcome::PinWithoutLine},
-    RefusalCase{"Word_KeptPinWithoutLine", AddressWidth::Bits16, 0, {{0, -1}}, 16, PinRunOutcome::PinWithoutLine},
-    RefusalCase{"Word_KeptPinPastTheLines", AddressWidth::Bits16, 0, {{3, 10}, {10, 3}}, 16,
-                PinRunOutcome::PinWithoutLine}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressRefusalTest,
+    ::testing::Values(
+        RefusalCase{"Byte_OneByteTooMany", AddressWidth::Bits8, 0, {}, 2049, PinRunOutcome::SourceTooLarge},
+        RefusalCase{"Word_OneByteTooMany", AddressWidth::Bits16, 0, {}, 2049, PinRunOutcome::SourceTooLarge},
+        RefusalCase{"Byte_NoSizeSelected", AddressWidth::Bits8, -1, {}, 1, PinRunOutcome::SourceTooLarge},
+        RefusalCase{"Word_NoSizeSelected", AddressWidth::Bits16, -1, {}, 1, PinRunOutcome::SourceTooLarge},
+        RefusalCase{"Byte_TwoPinsOneLine", AddressWidth::Bits8, 0, {{3, 5}}, 16, PinRunOutcome::RepeatedPins},
+        RefusalCase{"Word_TwoPinsOneLine", AddressWidth::Bits16, 0, {{9, 0}}, 16, PinRunOutcome::RepeatedPins},
+        RefusalCase{
+            "Byte_TwoUnselectedLowPins", AddressWidth::Bits8, 0, {{2, -1}, {7, -1}}, 16, PinRunOutcome::RepeatedPins},
+        RefusalCase{
+            "Word_TwoUnselectedLowPins", AddressWidth::Bits16, 0, {{0, -1}, {9, -1}}, 16, PinRunOutcome::RepeatedPins},
+        // A hidden 8-bit pin that a schema put on a used line still counts.
+        RefusalCase{"Byte_HiddenPinOnUsedLine", AddressWidth::Bits8, 0, {{20, 4}}, 16, PinRunOutcome::RepeatedPins},
+        // Mend: one kept pin without a line is refused too, for either width.
+        RefusalCase{"Byte1G_KeptPinWithoutLine", AddressWidth::Bits8, 19, {{4, -1}}, 16, PinRunOutcome::PinWithoutLine},
+        RefusalCase{
+            "Byte_LastKeptPinWithoutLine", AddressWidth::Bits8, 3, {{13, -1}}, 16, PinRunOutcome::PinWithoutLine},
+        RefusalCase{"Word_KeptPinWithoutLine", AddressWidth::Bits16, 0, {{0, -1}}, 16, PinRunOutcome::PinWithoutLine},
+        RefusalCase{"Word_KeptPinPastTheLines",
+                    AddressWidth::Bits16,
+                    0,
+                    {{3, 10}, {10, 3}},
+                    16,
+                    PinRunOutcome::PinWithoutLine}),
     [](const auto& info) { return info.param.name; });
 
 TEST(AddressPermutation, PinsPastTheSizeWithoutLinesPassTheCheck)
@@ -357,7 +377,8 @@ TEST(AddressPermutation, NoSizeAndEmptySourceWritesEmptyImage)
 TEST(AddressPermutation, ExactMemorySizeAccepted)
 {
     test::TempDir dir;
-    const RunOutput run = runOn(dir, test::patternBytes(4096), request(AddressWidth::Bits16, 1, identityPins(AddressWidth::Bits16, 1)));
+    const RunOutput run =
+        runOn(dir, test::patternBytes(4096), request(AddressWidth::Bits16, 1, identityPins(AddressWidth::Bits16, 1)));
     EXPECT_EQ(run.result.outcome, PinRunOutcome::Done);
     EXPECT_EQ(run.image, test::patternBytes(4096));
 }
@@ -375,7 +396,7 @@ TEST(AddressPermutation, ReplacesTheOtherTabsOutputs)
 
 struct StopCase {
     const char* name;
-    int sizeIndex;               // 16-bit memory
+    int sizeIndex; // 16-bit memory
     std::uint64_t sourceBytes;
 };
 
@@ -389,7 +410,7 @@ TEST_P(AddressStopTest, StopWritesNothingAndProgressEnds)
     const auto pins = wiringOf({"", AddressWidth::Bits16, c.sizeIndex, 0, 2});
     int calls = 0;
     const RunOutput stopped = runOn(dir, source, request(AddressWidth::Bits16, c.sizeIndex, pins),
-                              [&](std::uint64_t, std::uint64_t) { return ++calls < 3; });
+                                    [&](std::uint64_t, std::uint64_t) { return ++calls < 3; });
     EXPECT_EQ(stopped.result.outcome, PinRunOutcome::Stopped);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(stopped.files, std::vector<std::string>{"game.bin"});
@@ -397,12 +418,13 @@ TEST_P(AddressStopTest, StopWritesNothingAndProgressEnds)
     std::uint64_t last = 0;
     std::uint64_t seenTotal = 0;
     bool ordered = true;
-    const RunOutput done = runOn(dir, source, request(AddressWidth::Bits16, c.sizeIndex, pins), [&](std::uint64_t d, std::uint64_t t) {
-        ordered = ordered && d >= last;
-        last = d;
-        seenTotal = t;
-        return true;
-    });
+    const RunOutput done =
+        runOn(dir, source, request(AddressWidth::Bits16, c.sizeIndex, pins), [&](std::uint64_t d, std::uint64_t t) {
+            ordered = ordered && d >= last;
+            last = d;
+            seenTotal = t;
+            return true;
+        });
     EXPECT_EQ(done.result.outcome, PinRunOutcome::Done);
     EXPECT_TRUE(ordered);
     EXPECT_EQ(last, memorySizeBytes(c.sizeIndex));
@@ -410,29 +432,29 @@ TEST_P(AddressStopTest, StopWritesNothingAndProgressEnds)
     EXPECT_EQ(done.image, referenceImage(AddressWidth::Bits16, c.sizeIndex, pins, source));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AddressStopTest, ::testing::Values(
-    StopCase{"OneThread2M", 10, 1u << 20},
-    // A stop while worker threads fill blocks ahead of the writes.
-    StopCase{"Workers16M", 13, 9u << 20}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AddressStopTest,
+                         ::testing::Values(StopCase{"OneThread2M", 10, 1u << 20},
+                                           // A stop while worker threads fill blocks ahead of the writes.
+                                           StopCase{"Workers16M", 13, 9u << 20}),
+                         [](const auto& info) { return info.param.name; });
 
 // --- The map text ---
 
 TEST(AddressMap, LinesOfAnEightBitRun)
 {
     test::TempDir dir;
-    AddressRequest r = request(AddressWidth::Bits8, 0, withSwaps(identityPins(AddressWidth::Bits8, 0), {{0, 1}, {1, 0}}));
+    AddressRequest r =
+        request(AddressWidth::Bits8, 0, withSwaps(identityPins(AddressWidth::Bits8, 0), {{0, 1}, {1, 0}}));
     const RunOutput run = runOn(dir, test::patternBytes(16), r);
     const std::string image = (dir / "game ( Swapped A-pins ).bin").string();
-    std::string expected =
-        "Generated by: Brelt - Mega Drive/32X/SMS Orvandel V1.0 - Garnoth - 01/02/2024\r\n"
-        "\r\n\r\n\r\n"
-        "::::::: ADDRESS PIN MAP :::::::\r\n"
-        "\r\n"
-        "ORIGINAL PIN            NEW PIN\r\n"
-        "\r\n"
-        "A0  ------------------> A1\r\n"
-        "A1  ------------------> A0\r\n";
+    std::string expected = "Generated by: Brelt - Mega Drive/32X/SMS Orvandel V1.0 - Garnoth - 01/02/2024\r\n"
+                           "\r\n\r\n\r\n"
+                           "::::::: ADDRESS PIN MAP :::::::\r\n"
+                           "\r\n"
+                           "ORIGINAL PIN            NEW PIN\r\n"
+                           "\r\n"
+                           "A0  ------------------> A1\r\n"
+                           "A1  ------------------> A0\r\n";
     for (int k = 2; k <= 9; ++k)
         expected += "A" + std::to_string(k) + "  ------------------> A" + std::to_string(k) + "\r\n";
     expected += "A10 ------------------> A10\r\n\r\n\r\n\r\nFILE: " + image + "\r\n";
@@ -461,11 +483,13 @@ TEST_P(AddressMapCountTest, OneLinePerShownPin)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AddressMapCountTest, ::testing::Values(
-    MapCountCase{"Byte2K", AddressWidth::Bits8, 0, 11}, MapCountCase{"Byte1G", AddressWidth::Bits8, 19, 30},
-    MapCountCase{"Word2K", AddressWidth::Bits16, 0, 10}, MapCountCase{"Word1G", AddressWidth::Bits16, 19, 29},
-    MapCountCase{"Word16K", AddressWidth::Bits16, 3, 13}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AddressMapCountTest,
+                         ::testing::Values(MapCountCase{"Byte2K", AddressWidth::Bits8, 0, 11},
+                                           MapCountCase{"Byte1G", AddressWidth::Bits8, 19, 30},
+                                           MapCountCase{"Word2K", AddressWidth::Bits16, 0, 10},
+                                           MapCountCase{"Word1G", AddressWidth::Bits16, 19, 29},
+                                           MapCountCase{"Word16K", AddressWidth::Bits16, 3, 13}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(AddressMap, SixteenBitMemoryInByteModeNamesFromAMinus1)
 {
@@ -490,9 +514,11 @@ TEST(AddressMap, ShownColumnsDecideTheUpperPins)
 TEST(AddressMap, DateAndPathAreWindows1252)
 {
     AddressRequest r = request(AddressWidth::Bits16, 0, identityPins(AddressWidth::Bits16, 0));
-    r.dateText = "1\xC2\xB7" "2";   // a middle dot
+    r.dateText = "1\xC2\xB7"
+                 "2"; // a middle dot
     const auto lines = addressMapLines(r, "/roms/caf\xC3\xA9 ( Swapped A-pins ).bin");
-    EXPECT_EQ(lines.front().substr(lines.front().size() - 3), "1\xB7" "2");
+    EXPECT_EQ(lines.front().substr(lines.front().size() - 3), "1\xB7"
+                                                              "2");
     EXPECT_EQ(lines.back(), "FILE: /roms/caf\xE9 ( Swapped A-pins ).bin");
 }
 

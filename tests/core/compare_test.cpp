@@ -19,8 +19,13 @@ using orv::test::PrintTo;
 
 compare::ReportTexts englishTexts()
 {
-    return {"ROM Type:", "Differences between ROMS:", "Bytes (different), more than", "ROMS are the equals...",
-            "Normal ( SEGA )", "with inverted bytes ( SEGA )", "Unknown"};
+    return {"ROM Type:",
+            "Differences between ROMS:",
+            "Bytes (different), more than",
+            "ROMS are the equals...",
+            "Normal ( SEGA )",
+            "with inverted bytes ( SEGA )",
+            "Unknown"};
 }
 
 std::string crlf(std::initializer_list<std::string> lines)
@@ -55,8 +60,8 @@ TEST_P(CompareReportTest, WritesTheReportByteForByte)
     test::TempDir dir;
     test::writeBytes(dir / "a.bin", c.rom1);
     test::writeBytes(dir / "b.bin", c.rom2);
-    const auto r = compare::compareRoms(dir / "a.bin", dir / "b.bin", dir / "report.txt", englishTexts(),
-                                        {c.csv, c.separator});
+    const auto r =
+        compare::compareRoms(dir / "a.bin", dir / "b.bin", dir / "report.txt", englishTexts(), {c.csv, c.separator});
     EXPECT_EQ(r.outcome, compare::CompareOutcome::Done);
     EXPECT_EQ(r.differences, c.differences);
     EXPECT_EQ(readText(dir / "report.txt"), c.expected);
@@ -75,40 +80,69 @@ TEST_P(CompareReportTest, WritesTheReportByteForByte)
     EXPECT_EQ(joined, c.expected);
 }
 
-const std::string kHead = crlf({"ROM Type: ROM1: Unknown", "ROM Type: ROM2: Unknown",
-                                std::string(59, '=')});
+const std::string kHead = crlf({"ROM Type: ROM1: Unknown", "ROM Type: ROM2: Unknown", std::string(59, '=')});
 
-INSTANTIATE_TEST_SUITE_P(Cases, CompareReportTest, ::testing::Values(
-    ReportCase{"WorkedExampleText", {0x00, 0x11, 0x22, 0x33}, {0x00, 0x11, 0x2F, 0x33, 0x44, 0x55}, false, ";",
-               crlf({"ROM 1: a.bin   4 Bytes", "ROM 2: b.bin   6 Bytes"}) + kHead +
-                   crlf({"Differences between ROMS:", "Byte:       ROM1:  -  ROM2:", "00000002     22    -   2F",
-                         "ROM-2 = 2 Bytes (different), more than ROM-1..."}),
-               1},
-    ReportCase{"WorkedExampleCsv", {0x00, 0x11, 0x22, 0x33}, {0x00, 0x11, 0x2F, 0x33, 0x44, 0x55}, true, ";",
-               crlf({"ROM 1: a.bin   4 Bytes;", "ROM 2: b.bin   6 Bytes;"}) + kHead +
-                   crlf({"Differences between ROMS:", "Byte:;ROM1:;ROM2:;", "00000002;22;2F;",
-                         "ROM-2 = 2 Bytes (different), more than ROM-1..."}),
-               1},
-    ReportCase{"IdenticalFiles", {1, 2, 3}, {1, 2, 3}, false, ";",
-               crlf({"ROM 1: a.bin   3 Bytes", "ROM 2: b.bin   3 Bytes"}) + kHead +
-                   crlf({"ROMS are the equals..."}),
-               0},
-    ReportCase{"FirstLongerNoDifferences", {1, 2, 3, 4}, {1, 2, 3}, false, ";",
-               crlf({"ROM 1: a.bin   4 Bytes", "ROM 2: b.bin   3 Bytes"}) + kHead +
-                   crlf({"Differences between ROMS:", "ROM-1 = 1 Bytes (different), more than ROM-2..."}),
-               0},
-    ReportCase{"DifferenceAtOffsetZeroEqualSizes", {0xAB, 2}, {0x0C, 2}, false, ";",
-               crlf({"ROM 1: a.bin   2 Bytes", "ROM 2: b.bin   2 Bytes"}) + kHead +
-                   crlf({"Differences between ROMS:", "Byte:       ROM1:  -  ROM2:", "00000000     AB    -   0C"}),
-               1},
-    ReportCase{"CommaSeparator", {5, 6}, {5, 7}, true, ",",
-               crlf({"ROM 1: a.bin   2 Bytes,", "ROM 2: b.bin   2 Bytes,"}) + kHead +
-                   crlf({"Differences between ROMS:", "Byte:,ROM1:,ROM2:,", "00000001,06,07,"}),
-               1},
-    ReportCase{"EmptySeparatorReadsSemicolon", {5, 6}, {5, 7}, true, "",
-               crlf({"ROM 1: a.bin   2 Bytes;", "ROM 2: b.bin   2 Bytes;"}) + kHead +
-                   crlf({"Differences between ROMS:", "Byte:;ROM1:;ROM2:;", "00000001;06;07;"}),
-               1}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareReportTest,
+    ::testing::Values(
+        ReportCase{"WorkedExampleText",
+                   {0x00, 0x11, 0x22, 0x33},
+                   {0x00, 0x11, 0x2F, 0x33, 0x44, 0x55},
+                   false,
+                   ";",
+                   crlf({"ROM 1: a.bin   4 Bytes", "ROM 2: b.bin   6 Bytes"}) + kHead +
+                       crlf({"Differences between ROMS:", "Byte:       ROM1:  -  ROM2:", "00000002     22    -   2F",
+                             "ROM-2 = 2 Bytes (different), more than ROM-1..."}),
+                   1},
+        ReportCase{"WorkedExampleCsv",
+                   {0x00, 0x11, 0x22, 0x33},
+                   {0x00, 0x11, 0x2F, 0x33, 0x44, 0x55},
+                   true,
+                   ";",
+                   crlf({"ROM 1: a.bin   4 Bytes;", "ROM 2: b.bin   6 Bytes;"}) + kHead +
+                       crlf({"Differences between ROMS:", "Byte:;ROM1:;ROM2:;", "00000002;22;2F;",
+                             "ROM-2 = 2 Bytes (different), more than ROM-1..."}),
+                   1},
+        ReportCase{"IdenticalFiles",
+                   {1, 2, 3},
+                   {1, 2, 3},
+                   false,
+                   ";",
+                   crlf({"ROM 1: a.bin   3 Bytes", "ROM 2: b.bin   3 Bytes"}) + kHead +
+                       crlf({"ROMS are the equals..."}),
+                   0},
+        ReportCase{"FirstLongerNoDifferences",
+                   {1, 2, 3, 4},
+                   {1, 2, 3},
+                   false,
+                   ";",
+                   crlf({"ROM 1: a.bin   4 Bytes", "ROM 2: b.bin   3 Bytes"}) + kHead +
+                       crlf({"Differences between ROMS:", "ROM-1 = 1 Bytes (different), more than ROM-2..."}),
+                   0},
+        ReportCase{"DifferenceAtOffsetZeroEqualSizes",
+                   {0xAB, 2},
+                   {0x0C, 2},
+                   false,
+                   ";",
+                   crlf({"ROM 1: a.bin   2 Bytes", "ROM 2: b.bin   2 Bytes"}) + kHead +
+                       crlf({"Differences between ROMS:", "Byte:       ROM1:  -  ROM2:", "00000000     AB    -   0C"}),
+                   1},
+        ReportCase{"CommaSeparator",
+                   {5, 6},
+                   {5, 7},
+                   true,
+                   ",",
+                   crlf({"ROM 1: a.bin   2 Bytes,", "ROM 2: b.bin   2 Bytes,"}) + kHead +
+                       crlf({"Differences between ROMS:", "Byte:,ROM1:,ROM2:,", "00000001,06,07,"}),
+                   1},
+        ReportCase{"EmptySeparatorReadsSemicolon",
+                   {5, 6},
+                   {5, 7},
+                   true,
+                   "",
+                   crlf({"ROM 1: a.bin   2 Bytes;", "ROM 2: b.bin   2 Bytes;"}) + kHead +
+                       crlf({"Differences between ROMS:", "Byte:;ROM1:;ROM2:;", "00000001;06;07;"}),
+                   1}),
     [](const auto& info) { return info.param.name; });
 
 struct RefusalCase {
@@ -140,22 +174,23 @@ TEST_P(CompareRefusalTest, RefusesInTheToolsOrderAndLeavesTheReport)
     EXPECT_EQ(compare::compareRoms(dir / "a.bin", second, report, englishTexts(), {}).outcome, c.expected);
     EXPECT_EQ(report.lineCount(), 1u);
     EXPECT_EQ(report.line(0), "old");
-    EXPECT_EQ(dir.list(), (c.rom1Exists && c.rom2Exists   ? std::vector<std::string>{"a.bin", "b.bin", "report.txt"}
-                           : c.rom1Exists                 ? std::vector<std::string>{"a.bin", "report.txt"}
-                           : c.rom2Exists                 ? std::vector<std::string>{"b.bin", "report.txt"}
-                                                          : std::vector<std::string>{"report.txt"}));
+    EXPECT_EQ(dir.list(), (c.rom1Exists && c.rom2Exists ? std::vector<std::string>{"a.bin", "b.bin", "report.txt"}
+                           : c.rom1Exists               ? std::vector<std::string>{"a.bin", "report.txt"}
+                           : c.rom2Exists               ? std::vector<std::string>{"b.bin", "report.txt"}
+                                                        : std::vector<std::string>{"report.txt"}));
 }
 
 using CO = compare::CompareOutcome;
-INSTANTIATE_TEST_SUITE_P(Cases, CompareRefusalTest, ::testing::Values(
-    RefusalCase{"SamePathText", true, true, 4, 4, true, CO::SamePath},
-    RefusalCase{"Rom1Missing", false, true, 0, 4, false, CO::Rom1Missing},
-    RefusalCase{"BothMissingNamesRom1", false, false, 0, 0, false, CO::Rom1Missing},
-    RefusalCase{"Rom2Missing", true, false, 4, 0, false, CO::Rom2Missing},
-    RefusalCase{"Rom1Empty", true, true, 0, 4, false, CO::Rom1Empty},
-    RefusalCase{"BothEmptyNamesRom1", true, true, 0, 0, false, CO::Rom1Empty},
-    RefusalCase{"Rom2Empty", true, true, 4, 0, false, CO::Rom2Empty}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CompareRefusalTest,
+                         ::testing::Values(RefusalCase{"SamePathText", true, true, 4, 4, true, CO::SamePath},
+                                           RefusalCase{"Rom1Missing", false, true, 0, 4, false, CO::Rom1Missing},
+                                           RefusalCase{"BothMissingNamesRom1", false, false, 0, 0, false,
+                                                       CO::Rom1Missing},
+                                           RefusalCase{"Rom2Missing", true, false, 4, 0, false, CO::Rom2Missing},
+                                           RefusalCase{"Rom1Empty", true, true, 0, 4, false, CO::Rom1Empty},
+                                           RefusalCase{"BothEmptyNamesRom1", true, true, 0, 0, false, CO::Rom1Empty},
+                                           RefusalCase{"Rom2Empty", true, true, 4, 0, false, CO::Rom2Empty}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 
@@ -164,8 +199,7 @@ TEST(Compare, SameFileByAnotherSpellingIsCompared)
     test::TempDir dir;
     test::writeBytes(dir / "a.bin", {1, 2, 3});
     fs::create_directory(dir / "sub");
-    const auto r = compare::compareRoms(dir / "a.bin", dir / "sub" / ".." / "a.bin", dir / "r.txt",
-                                        englishTexts(), {});
+    const auto r = compare::compareRoms(dir / "a.bin", dir / "sub" / ".." / "a.bin", dir / "r.txt", englishTexts(), {});
     EXPECT_EQ(r.outcome, compare::CompareOutcome::Done);
     EXPECT_EQ(r.differences, 0u);
 }
@@ -176,14 +210,21 @@ TEST(Compare, RomTypeLinesAndWindows1252Texts)
     Bytes normal = test::imageWithTag(0x200, "sega");
     Bytes inverted = test::imageWithTag(0x200, "ESAG");
     test::writeBytes(dir / "n.bin", normal);
-    test::writeBytes(dir / "\xC3\xA7" "a.bin", inverted);   // "ça.bin"
+    test::writeBytes(dir / "\xC3\xA7"
+                           "a.bin",
+                     inverted); // "ça.bin"
     auto texts = englishTexts();
     texts.romType = "Tipo da ROM:";
     texts.differences = "Diferencas entre as ROMS:";
-    texts.equal = "As ROMS s\xC3\xA3o iguais...";             // "são"
-    compare::compareRoms(dir / "n.bin", dir / "\xC3\xA7" "a.bin", dir / "r.txt", texts, {});
+    texts.equal = "As ROMS s\xC3\xA3o iguais..."; // "são"
+    compare::compareRoms(dir / "n.bin",
+                         dir / "\xC3\xA7"
+                               "a.bin",
+                         dir / "r.txt", texts, {});
     const std::string report = readText(dir / "r.txt");
-    EXPECT_NE(report.find("ROM 2: \xE7" "a.bin   512 Bytes\r\n"), std::string::npos);
+    EXPECT_NE(report.find("ROM 2: \xE7"
+                          "a.bin   512 Bytes\r\n"),
+              std::string::npos);
     EXPECT_NE(report.find("Tipo da ROM: ROM1: Normal ( SEGA )\r\n"), std::string::npos);
     EXPECT_NE(report.find("Tipo da ROM: ROM2: with inverted bytes ( SEGA )\r\n"), std::string::npos);
     EXPECT_NE(report.find("00000100     73    -   45\r\n"), std::string::npos);

@@ -42,8 +42,8 @@ Bytes referenceThroughText(DataWidth width, const std::vector<int>& pins, Bytes 
         source.push_back(0xFF);
     Bytes out;
     for (std::size_t i = 0; i < source.size(); i += count / 8) {
-        std::string t = width == DataWidth::Bits16 ? ByteToBin8(source[i + 1]) + ByteToBin8(source[i])
-                                                   : ByteToBin8(source[i]);
+        std::string t =
+            width == DataWidth::Bits16 ? ByteToBin8(source[i + 1]) + ByteToBin8(source[i]) : ByteToBin8(source[i]);
         t = ReverseText(t);
         std::string wired;
         for (int k = count - 1; k >= 0; --k)
@@ -100,21 +100,23 @@ TEST_P(DataExampleTest, GivesTheImage)
     ASSERT_EQ(run.result.outcome, PinRunOutcome::Done);
     EXPECT_EQ(run.image, c.image);
     EXPECT_EQ(run.result.imageSize, c.image.size());
-    EXPECT_EQ(run.files, (std::vector<std::string>{"game ( Swapped D-pins ) D-MAP.TXT",
-                                                  "game ( Swapped D-pins ).bin", "game.md"}));
+    EXPECT_EQ(run.files, (std::vector<std::string>{"game ( Swapped D-pins ) D-MAP.TXT", "game ( Swapped D-pins ).bin",
+                                                   "game.md"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataExampleTest, ::testing::Values(
-    ExampleCase{"Word_Identity", DataWidth::Bits16, {}, {1, 2, 3, 4}, {1, 2, 3, 4}},
-    ExampleCase{"Word_IdentityOdd", DataWidth::Bits16, {}, {0x0A, 0x0B, 0x0C}, {0x0A, 0x0B, 0x0C, 0xFF}},
-    ExampleCase{"Word_D0D8Swapped_Low", DataWidth::Bits16, {{0, 8}, {8, 0}}, {0x01, 0x00}, {0x00, 0x01}},
-    ExampleCase{"Word_D0D8Swapped_High", DataWidth::Bits16, {{0, 8}, {8, 0}}, {0x00, 0x01}, {0x01, 0x00}},
-    ExampleCase{"Byte_Rotated", DataWidth::Bits8, {{0, 1}, {1, 2}, {2, 0}}, {0x01, 0x02, 0x04}, {0x04, 0x01, 0x02}},
-    ExampleCase{"Byte_D0D7Swapped", DataWidth::Bits8, {{0, 7}, {7, 0}}, {0x01, 0x80}, {0x80, 0x01}},
-    // In 8-bit mode the hidden pins 8 to 15 take no part.
-    ExampleCase{"Byte_HiddenPinsIgnored", DataWidth::Bits8, {{8, 3}, {9, 3}, {15, -1}}, {0x5A}, {0x5A}},
-    ExampleCase{"Word_Empty", DataWidth::Bits16, {}, {}, {}},
-    ExampleCase{"Byte_Empty", DataWidth::Bits8, {}, {}, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataExampleTest,
+    ::testing::Values(
+        ExampleCase{"Word_Identity", DataWidth::Bits16, {}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        ExampleCase{"Word_IdentityOdd", DataWidth::Bits16, {}, {0x0A, 0x0B, 0x0C}, {0x0A, 0x0B, 0x0C, 0xFF}},
+        ExampleCase{"Word_D0D8Swapped_Low", DataWidth::Bits16, {{0, 8}, {8, 0}}, {0x01, 0x00}, {0x00, 0x01}},
+        ExampleCase{"Word_D0D8Swapped_High", DataWidth::Bits16, {{0, 8}, {8, 0}}, {0x00, 0x01}, {0x01, 0x00}},
+        ExampleCase{"Byte_Rotated", DataWidth::Bits8, {{0, 1}, {1, 2}, {2, 0}}, {0x01, 0x02, 0x04}, {0x04, 0x01, 0x02}},
+        ExampleCase{"Byte_D0D7Swapped", DataWidth::Bits8, {{0, 7}, {7, 0}}, {0x01, 0x80}, {0x80, 0x01}},
+        // In 8-bit mode the hidden pins 8 to 15 take no part.
+        ExampleCase{"Byte_HiddenPinsIgnored", DataWidth::Bits8, {{8, 3}, {9, 3}, {15, -1}}, {0x5A}, {0x5A}},
+        ExampleCase{"Word_Empty", DataWidth::Bits16, {}, {}, {}},
+        ExampleCase{"Byte_Empty", DataWidth::Bits8, {}, {}, {}}),
     [](const auto& info) { return info.param.name; });
 
 struct WiringCase {
@@ -134,7 +136,7 @@ TEST_P(DataWiringTest, MatchesTheTextRuleAndItsInverseRestoresTheSource)
     std::mt19937 rng(c.seed);
     std::shuffle(pins.begin(), pins.begin() + count, rng);
     Bytes source = test::patternBytes(c.size, c.seed);
-    if (c.size >= 131072)   // every word value once
+    if (c.size >= 131072) // every word value once
         for (std::size_t w = 0; w < 65536; ++w) {
             source[2 * w] = static_cast<std::uint8_t>(w);
             source[2 * w + 1] = static_cast<std::uint8_t>(w >> 8);
@@ -155,13 +157,13 @@ TEST_P(DataWiringTest, MatchesTheTextRuleAndItsInverseRestoresTheSource)
     EXPECT_EQ(again.image, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataWiringTest, ::testing::Values(
-    WiringCase{"Word_AllWords", DataWidth::Bits16, 131072, 1},
-    WiringCase{"Word_SeveralBlocksOdd", DataWidth::Bits16, (3u << 20) + 1, 2},
-    WiringCase{"Word_Small", DataWidth::Bits16, 10, 3},
-    WiringCase{"Byte_SeveralBlocks", DataWidth::Bits8, (2u << 20) + 3, 4},
-    WiringCase{"Byte_Small", DataWidth::Bits8, 257, 5}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, DataWiringTest,
+                         ::testing::Values(WiringCase{"Word_AllWords", DataWidth::Bits16, 131072, 1},
+                                           WiringCase{"Word_SeveralBlocksOdd", DataWidth::Bits16, (3u << 20) + 1, 2},
+                                           WiringCase{"Word_Small", DataWidth::Bits16, 10, 3},
+                                           WiringCase{"Byte_SeveralBlocks", DataWidth::Bits8, (2u << 20) + 3, 4},
+                                           WiringCase{"Byte_Small", DataWidth::Bits8, 257, 5}),
+                         [](const auto& info) { return info.param.name; });
 
 struct RefusalCase {
     const char* name;
@@ -181,14 +183,16 @@ TEST_P(DataRefusalTest, WritesNothing)
     EXPECT_EQ(run.files, std::vector<std::string>{"game.md"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataRefusalTest, ::testing::Values(
-    RefusalCase{"Word_D3D12OnOneBit", DataWidth::Bits16, {{12, 3}}, PinRunOutcome::RepeatedPins},
-    RefusalCase{"Word_TwoWithoutItem", DataWidth::Bits16, {{1, -1}, {14, -1}}, PinRunOutcome::RepeatedPins},
-    RefusalCase{"Byte_D0D7OnOneBit", DataWidth::Bits8, {{7, 0}}, PinRunOutcome::RepeatedPins},
-    // Mend: a single pin without an item passes the pair test but carries no bit.
-    RefusalCase{"Word_OneWithoutItem", DataWidth::Bits16, {{5, -1}}, PinRunOutcome::PinWithoutLine},
-    RefusalCase{"Byte_OneWithoutItem", DataWidth::Bits8, {{0, -1}}, PinRunOutcome::PinWithoutLine},
-    RefusalCase{"Byte_ItemPastEightBits", DataWidth::Bits8, {{2, 9}}, PinRunOutcome::PinWithoutLine}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataRefusalTest,
+    ::testing::Values(RefusalCase{"Word_D3D12OnOneBit", DataWidth::Bits16, {{12, 3}}, PinRunOutcome::RepeatedPins},
+                      RefusalCase{
+                          "Word_TwoWithoutItem", DataWidth::Bits16, {{1, -1}, {14, -1}}, PinRunOutcome::RepeatedPins},
+                      RefusalCase{"Byte_D0D7OnOneBit", DataWidth::Bits8, {{7, 0}}, PinRunOutcome::RepeatedPins},
+                      // Mend: a single pin without an item passes the pair test but carries no bit.
+                      RefusalCase{"Word_OneWithoutItem", DataWidth::Bits16, {{5, -1}}, PinRunOutcome::PinWithoutLine},
+                      RefusalCase{"Byte_OneWithoutItem", DataWidth::Bits8, {{0, -1}}, PinRunOutcome::PinWithoutLine},
+                      RefusalCase{"Byte_ItemPastEightBits", DataWidth::Bits8, {{2, 9}}, PinRunOutcome::PinWithoutLine}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DataPermutation, PinCheckComesBeforeTheSourceCheck)
@@ -240,10 +244,26 @@ TEST(DataMap, LinesOfAnEightBitRun)
                                     "/r/caf\xC3\xA9 ( Swapped D-pins ).bin", "01/02/2024");
     const std::vector<std::string> expected{
         "Generated by: Brelt - Mega Drive/32X/SMS Orvandel V1.0 - Garnoth - 01/02/2024",
-        "", "", "MODE: 8bits", "", "", "::::::: DATA PIN MAP :::::::", "", "ORIGINAL PIN         NEW PIN", "",
-        "D0 ----------------> D1", "D1 ----------------> D2", "D2 ----------------> D0",
-        "D3 ----------------> D3", "D4 ----------------> D4", "D5 ----------------> D5",
-        "D6 ----------------> D6", "D7 ----------------> D7", "", "", "",
+        "",
+        "",
+        "MODE: 8bits",
+        "",
+        "",
+        "::::::: DATA PIN MAP :::::::",
+        "",
+        "ORIGINAL PIN         NEW PIN",
+        "",
+        "D0 ----------------> D1",
+        "D1 ----------------> D2",
+        "D2 ----------------> D0",
+        "D3 ----------------> D3",
+        "D4 ----------------> D4",
+        "D5 ----------------> D5",
+        "D6 ----------------> D6",
+        "D7 ----------------> D7",
+        "",
+        "",
+        "",
         "ROM: /r/caf\xE9 ( Swapped D-pins ).bin"};
     EXPECT_EQ(lines, expected);
 }

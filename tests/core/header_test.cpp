@@ -13,7 +13,7 @@ using orv::test::PrintTo;
 
 struct ChecksumCase {
     const char* name;
-    Bytes tail;              // bytes from 0x200 on
+    Bytes tail; // bytes from 0x200 on
     std::uint16_t expected;
 };
 
@@ -21,18 +21,18 @@ class MegaDriveChecksumTest : public ::testing::TestWithParam<ChecksumCase> {};
 
 TEST_P(MegaDriveChecksumTest, SumsBigEndianWordsFrom0x200)
 {
-    Bytes image(0x200, 0xEE);   // header bytes never count
+    Bytes image(0x200, 0xEE); // header bytes never count
     image.insert(image.end(), GetParam().tail.begin(), GetParam().tail.end());
     EXPECT_EQ(md::MegaDriveChecksum(image), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MegaDriveChecksumTest, ::testing::Values(
-    ChecksumCase{"OneWord", {0x12, 0x34}, 0x1234},
-    ChecksumCase{"OddLastByteCountsTwice", {0x01}, 0x0101},
-    ChecksumCase{"CarriesDropped", {0xFF, 0xFF, 0x00, 0x02}, 0x0001},
-    ChecksumCase{"NoWords", {}, 0x0000},
-    ChecksumCase{"OddAfterWords", {0x00, 0x01, 0x80}, 0x8081}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MegaDriveChecksumTest,
+                         ::testing::Values(ChecksumCase{"OneWord", {0x12, 0x34}, 0x1234},
+                                           ChecksumCase{"OddLastByteCountsTwice", {0x01}, 0x0101},
+                                           ChecksumCase{"CarriesDropped", {0xFF, 0xFF, 0x00, 0x02}, 0x0001},
+                                           ChecksumCase{"NoWords", {}, 0x0000},
+                                           ChecksumCase{"OddAfterWords", {0x00, 0x01, 0x80}, 0x8081}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 

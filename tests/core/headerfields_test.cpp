@@ -103,15 +103,15 @@ TEST_P(ConsoleNameKindTest, Classifies)
     EXPECT_EQ(md::consoleNameKind(GetParam().console), GetParam().kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConsoleNameKindTest,
-    ::testing::Values(KindCase{"Normal", "SEGA MEGA DRIVE ", md::ConsoleNameKind::Normal},
-                      KindCase{"NormalNotAtStart", " THE SEGA 32X", md::ConsoleNameKind::Normal},
-                      KindCase{"Swapped", "ESAGM GE ARDVI E", md::ConsoleNameKind::Inverted},
-                      KindCase{"SwappedWinsOverNormal", "SEGA ESAG", md::ConsoleNameKind::Inverted},
-                      KindCase{"CaseSensitive", "sega genesis", md::ConsoleNameKind::Unknown},
-                      KindCase{"Neither", "", md::ConsoleNameKind::Unknown}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleNameKindTest,
+                         ::testing::Values(KindCase{"Normal", "SEGA MEGA DRIVE ", md::ConsoleNameKind::Normal},
+                                           KindCase{"NormalNotAtStart", " THE SEGA 32X", md::ConsoleNameKind::Normal},
+                                           KindCase{"Swapped", "ESAGM GE ARDVI E", md::ConsoleNameKind::Inverted},
+                                           KindCase{"SwappedWinsOverNormal", "SEGA ESAG",
+                                                    md::ConsoleNameKind::Inverted},
+                                           KindCase{"CaseSensitive", "sega genesis", md::ConsoleNameKind::Unknown},
+                                           KindCase{"Neither", "", md::ConsoleNameKind::Unknown}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(HeaderFields, ViewComparesRomEndWithRealSize)
 {
@@ -231,7 +231,7 @@ TEST(HeaderFields, DigitThatNoHexDigitIsThrowsThePlatformError)
 
 TEST(HeaderFields, ShortFieldsAreReadAsPadded)
 {
-    HeaderFieldTexts shortFields;   // every text empty
+    HeaderFieldTexts shortFields; // every text empty
     shortFields[0] = "SEGA";
     shortFields[5] = "F";
     HeaderFieldTexts padded = shortFields;
@@ -261,8 +261,7 @@ TEST(HeaderSave, WritesTheTaggedCopyAndLeavesTheSourceAlone)
     md::writeHeaderFields(expected, f);
     EXPECT_EQ(test::readBytes(r.outputPath), expected);
     // A second save writes the same copy again.
-    EXPECT_EQ(md::saveEditedHeader(dir / "game.md", f, "( Edited_Header )").outcome,
-              md::HeaderSaveOutcome::Saved);
+    EXPECT_EQ(md::saveEditedHeader(dir / "game.md", f, "( Edited_Header )").outcome, md::HeaderSaveOutcome::Saved);
     EXPECT_EQ(test::readBytes(r.outputPath), expected);
 }
 

@@ -100,10 +100,9 @@ TEST_P(JoinStartTest, RefusesBeforeWriting)
     }
     if (c.outcome != rom::JoinStart::Ready) {
         const auto r = rom::joinFiles(items, dir / "out.bin", c.overwrite);
-        const rom::JoinOutcome expected =
-            c.outcome == rom::JoinStart::TooFewItems    ? rom::JoinOutcome::TooFewItems
-            : c.outcome == rom::JoinStart::OutputExists ? rom::JoinOutcome::OutputExists
-                                                        : rom::JoinOutcome::OutputIsInput;
+        const rom::JoinOutcome expected = c.outcome == rom::JoinStart::TooFewItems    ? rom::JoinOutcome::TooFewItems
+                                          : c.outcome == rom::JoinStart::OutputExists ? rom::JoinOutcome::OutputExists
+                                                                                      : rom::JoinOutcome::OutputIsInput;
         EXPECT_EQ(r.outcome, expected);
         if (c.outputExists) {
             EXPECT_EQ(test::readBytes(dir / "out.bin"), old);
@@ -122,20 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"NoItems", {}, false, false, rom::JoinStart::TooFewItems, 0},
         StartCase{"OneItem", {"a.bin"}, false, false, rom::JoinStart::TooFewItems, 0},
         StartCase{"OutputExists", {"a.bin", "b.bin"}, true, false, rom::JoinStart::OutputExists, 0},
-        StartCase{"OutputListedSameText",
-                  {"a.bin", "out.bin", "b.bin"},
-                  true,
-                  true,
-                  rom::JoinStart::OutputIsInput,
-                  1},
+        StartCase{"OutputListedSameText", {"a.bin", "out.bin", "b.bin"}, true, true, rom::JoinStart::OutputIsInput, 1},
         StartCase{"OutputListedOtherSpelling",
                   {"a.bin", "b.bin", "sub/../out.bin"},
                   true,
                   true,
                   rom::JoinStart::OutputIsInput,
                   2},
-        StartCase{
-            "OutputListedDotSpelling", {"./out.bin", "a.bin"}, true, true, rom::JoinStart::OutputIsInput, 0}),
+        StartCase{"OutputListedDotSpelling", {"./out.bin", "a.bin"}, true, true, rom::JoinStart::OutputIsInput, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Join, OutputThatIsAHardLinkOfAnItemIsRefused)
@@ -158,9 +151,8 @@ TEST(Join, MissingItemIsSkippedAndReported)
     const auto r = rom::joinFiles({dir / "a.bin", dir / "gone.bin", dir / "b.bin"}, dir / "out.bin", false);
     ASSERT_EQ(r.outcome, rom::JoinOutcome::Done);
     EXPECT_TRUE(r.hadErrors());
-    EXPECT_EQ(r.items,
-              (std::vector<rom::JoinItemOutcome>{rom::JoinItemOutcome::Joined, rom::JoinItemOutcome::Missing,
-                                                 rom::JoinItemOutcome::Joined}));
+    EXPECT_EQ(r.items, (std::vector<rom::JoinItemOutcome>{rom::JoinItemOutcome::Joined, rom::JoinItemOutcome::Missing,
+                                                          rom::JoinItemOutcome::Joined}));
     EXPECT_EQ(test::readBytes(dir / "out.bin"), (Bytes{1, 2, 3}));
 }
 
@@ -219,10 +211,8 @@ using TW = rom::JoinTypeWarning;
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoinWarningTest,
     ::testing::Values(
-        WarningCase{"TwoNormalOneInverted",
-                    {{0x200, "SEGA"}, {0x200, "SEGA"}, {0x200, "ESAG"}},
-                    false,
-                    TW::NormalAndInverted},
+        WarningCase{
+            "TwoNormalOneInverted", {{0x200, "SEGA"}, {0x200, "SEGA"}, {0x200, "ESAG"}}, false, TW::NormalAndInverted},
         WarningCase{"NormalAndUntagged", {{0x200, "SEGA"}, {0x200, "ABCD"}}, false, TW::MixedTypes},
         WarningCase{"InvertedAndUntagged", {{0x200, "ESAG"}, {0x200, ""}}, false, TW::MixedTypes},
         WarningCase{"AllThree", {{0x200, "SEGA"}, {0x200, "ESAG"}, {0x200, "XXXX"}}, false, TW::MixedTypes},

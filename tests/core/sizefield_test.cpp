@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A 32-bit shift makes 2048 MB negative and 4096 MB zero; both are refused.
                       SizeCase{"TwoGigaBytesRefused", "2048", 2, ZeroSize::Refuse, SizeCheck::OutOfRange, 0},
                       SizeCase{"FourGigaBytesRefused", "4096", 2, ZeroSize::Refuse, SizeCheck::OutOfRange, 0},
-                      SizeCase{"FourGigaBytesRefusedForFill", "4096", 2, ZeroSize::Allow,
-                               SizeCheck::OutOfRange, 0},
+                      SizeCase{"FourGigaBytesRefusedForFill", "4096", 2, ZeroSize::Allow, SizeCheck::OutOfRange, 0},
                       SizeCase{"KiloBytesPast2G", "2097152", 1, ZeroSize::Refuse, SizeCheck::OutOfRange, 0},
                       SizeCase{"HugeKiloBytes", "2147483647", 1, ZeroSize::Refuse, SizeCheck::OutOfRange, 0}),
     [](const auto& info) { return info.param.name; });

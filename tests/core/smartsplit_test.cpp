@@ -23,7 +23,7 @@ struct GameSpec {
     std::string overseas = "ALPHA OVERSEAS";
     std::string type = "GM";
     std::size_t size = 0x1000;
-    std::int64_t romEnd = -1;   // -1: size - 1
+    std::int64_t romEnd = -1; // -1: size - 1
     std::uint32_t seed = 1;
 };
 
@@ -43,8 +43,14 @@ Bytes game(const GameSpec& g)
     put(b, 0x150, g.overseas);
     put(b, 0x180, g.type + " 00001009-00");
     const auto end = static_cast<std::uint32_t>(g.romEnd < 0 ? g.size - 1 : static_cast<std::uint64_t>(g.romEnd));
-    const std::uint8_t endBytes[] = {0, 0, 0, 0, static_cast<std::uint8_t>(end >> 24), static_cast<std::uint8_t>(end >> 16),
-                                     static_cast<std::uint8_t>(end >> 8), static_cast<std::uint8_t>(end)};
+    const std::uint8_t endBytes[] = {0,
+                                     0,
+                                     0,
+                                     0,
+                                     static_cast<std::uint8_t>(end >> 24),
+                                     static_cast<std::uint8_t>(end >> 16),
+                                     static_cast<std::uint8_t>(end >> 8),
+                                     static_cast<std::uint8_t>(end)};
     std::memcpy(b.data() + 0x1A0, endBytes, 8);
     b.resize(g.size);
     return b;
@@ -58,7 +64,10 @@ Bytes concat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-Bytes slice(const Bytes& b, std::size_t at, std::size_t n) { return Bytes(b.begin() + at, b.begin() + at + n); }
+Bytes slice(const Bytes& b, std::size_t at, std::size_t n)
+{
+    return Bytes(b.begin() + at, b.begin() + at + n);
+}
 
 smartsplit::Options onlyKinds(std::initializer_list<std::size_t> kinds, bool skipMenu = false)
 {
@@ -108,10 +117,10 @@ TEST(SmartSplit, ThreeGamesBackToBack)
     const std::vector<std::string> names{"menu ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin",
                                          "menu ( BRAVO ) SEGA MEGA DRIVE ( GAME ) 000002.bin",
                                          "menu ( CHARLIE ) SEGA MEGA DRIVE ( GAME ) 000003.bin"};
-    EXPECT_EQ(f.dir.list(), (std::vector<std::string>{"menu ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin",
-                                                      "menu ( BRAVO ) SEGA MEGA DRIVE ( GAME ) 000002.bin",
-                                                      "menu ( CHARLIE ) SEGA MEGA DRIVE ( GAME ) 000003.bin",
-                                                      "menu.bin"}));
+    EXPECT_EQ(f.dir.list(),
+              (std::vector<std::string>{"menu ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin",
+                                        "menu ( BRAVO ) SEGA MEGA DRIVE ( GAME ) 000002.bin",
+                                        "menu ( CHARLIE ) SEGA MEGA DRIVE ( GAME ) 000003.bin", "menu.bin"}));
     EXPECT_EQ(test::readBytes(f.dir / names[0]), a);
     EXPECT_EQ(test::readBytes(f.dir / names[1]), b);
     EXPECT_EQ(test::readBytes(f.dir / names[2]), c);
@@ -159,8 +168,7 @@ TEST(SmartSplit, EachPassNumbersItsOwnFiles)
     EXPECT_EQ(passes, (std::vector<std::size_t>{kMD, kGEN, k32X}));
     EXPECT_EQ(r.written, 2u);
     EXPECT_EQ(f.dir.list(), (std::vector<std::string>{"menu ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin",
-                                                      "menu ( BRAVO ) SEGA GENESIS ( GAME ) 000001.bin",
-                                                      "menu.bin"}));
+                                                      "menu ( BRAVO ) SEGA GENESIS ( GAME ) 000001.bin", "menu.bin"}));
 }
 
 TEST(SmartSplit, PassOrderPutsEverdriveFourth)
@@ -175,7 +183,7 @@ using orv::test::PrintTo;
 struct TypeCase {
     const char* name;
     std::string code;
-    std::string label;   // empty: not accepted
+    std::string label; // empty: not accepted
 };
 
 class SmartSplitTypeTest : public ::testing::TestWithParam<TypeCase> {};
@@ -196,23 +204,25 @@ TEST_P(SmartSplitTypeTest, AcceptsOnlyTheKnownCodes)
         EXPECT_EQ(r.hits[0].outcome, HitOutcome::UnknownType);
         ASSERT_EQ(r.hits.size(), 2u);
         EXPECT_EQ(r.hits[1].nameOffset, 0x1A8u);
-        EXPECT_EQ(r.hits[1].number, 1u);   // the counter was not raised by the first
+        EXPECT_EQ(r.hits[1].number, 1u); // the counter was not raised by the first
         EXPECT_EQ(r.hits[1].name, "SECOND");
         EXPECT_EQ(r.failed, 0u);
     } else {
         EXPECT_EQ(r.hits[0].outcome, HitOutcome::Written);
         EXPECT_EQ(r.hits[0].typeLabel, c.label);
-        EXPECT_EQ(r.hits.size(), 1u);   // the second lies inside the written ROM
+        EXPECT_EQ(r.hits.size(), 1u); // the second lies inside the written ROM
         EXPECT_EQ(test::readBytes(r.hits[0].output), planted);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SmartSplitTypeTest, ::testing::Values(
-    TypeCase{"Game", "GM", "( GAME )"}, TypeCase{"Aid", "AI", "( AID )"},
-    TypeCase{"Tmss", "OS", "( BOOT ROM (TMSS) )"}, TypeCase{"SegaCd", "BR", "( BOOT ROM (SEGA-CD) )"},
-    TypeCase{"Mk", "MK", "( MK )"}, TypeCase{"LowerCase", "gm", ""}, TypeCase{"Blanks", "  ", ""},
-    TypeCase{"Control", std::string("G\x01", 2), ""}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SmartSplitTypeTest,
+                         ::testing::Values(TypeCase{"Game", "GM", "( GAME )"}, TypeCase{"Aid", "AI", "( AID )"},
+                                           TypeCase{"Tmss", "OS", "( BOOT ROM (TMSS) )"},
+                                           TypeCase{"SegaCd", "BR", "( BOOT ROM (SEGA-CD) )"},
+                                           TypeCase{"Mk", "MK", "( MK )"}, TypeCase{"LowerCase", "gm", ""},
+                                           TypeCase{"Blanks", "  ", ""},
+                                           TypeCase{"Control", std::string("G\x01", 2), ""}),
+                         [](const auto& info) { return info.param.name; });
 
 struct NameCase {
     const char* name;
@@ -230,21 +240,21 @@ TEST_P(SmartSplitConsoleNameTest, MatchesTheWholeSixteenCharacters)
     EXPECT_EQ(r.written, c.hit ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SmartSplitConsoleNameTest, ::testing::Values(
-    NameCase{"MegaDrive", "SEGA MEGA DRIVE ", true},
-    NameCase{"NoTrailingBlank", "SEGA MEGA DRIVEX", false},
-    NameCase{"NoBlankInside", "SEGA MEGADRIVE  ", false},
-    NameCase{"LowerCase", "sega mega drive ", false},
-    NameCase{"ThirtyTwoX", "SEGA 32X        ", true},
-    NameCase{"Genesis", "SEGA GENESIS    ", true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SmartSplitConsoleNameTest,
+                         ::testing::Values(NameCase{"MegaDrive", "SEGA MEGA DRIVE ", true},
+                                           NameCase{"NoTrailingBlank", "SEGA MEGA DRIVEX", false},
+                                           NameCase{"NoBlankInside", "SEGA MEGADRIVE  ", false},
+                                           NameCase{"LowerCase", "sega mega drive ", false},
+                                           NameCase{"ThirtyTwoX", "SEGA 32X        ", true},
+                                           NameCase{"Genesis", "SEGA GENESIS    ", true}),
+                         [](const auto& info) { return info.param.name; });
 
 struct GameNameCase {
     const char* name;
     std::string domestic;
     std::string overseas;
     smartsplit::NameChoice choice;
-    std::string expected;   // the name part, UTF-8
+    std::string expected; // the name part, UTF-8
 };
 
 class SmartSplitGameNameTest : public ::testing::TestWithParam<GameNameCase> {};
@@ -264,15 +274,22 @@ TEST_P(SmartSplitGameNameTest, BuildsTheOutputName)
 }
 
 using smartsplit::NameChoice;
-INSTANTIATE_TEST_SUITE_P(Cases, SmartSplitGameNameTest, ::testing::Values(
-    GameNameCase{"Domestic", "ALPHA", "OMEGA", NameChoice::Domestic, "ALPHA"},
-    GameNameCase{"Overseas", "ALPHA", "OMEGA", NameChoice::Overseas, "OMEGA"},
-    GameNameCase{"None", "ALPHA", "OMEGA", NameChoice::None, "_ "},
-    GameNameCase{"ControlBytesOnly", std::string("\x01\x02\x1F\x00\x10", 5) + std::string(43, '\0'), "X",
-                 NameChoice::Domestic, ""},
-    GameNameCase{"ColonAndQuestionMark", "WHO: ME?", "X", NameChoice::Domestic, "WHO_ ME_"},
-    GameNameCase{"ControlBytesDropped", std::string("A\x01" "B\x1F" "C", 5), "X", NameChoice::Domestic, "ABC"},
-    GameNameCase{"Windows1252Letters", "CAF\xC9 \x80", "X", NameChoice::Domestic, "CAF\xC3\x89 \xE2\x82\xAC"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmartSplitGameNameTest,
+    ::testing::Values(GameNameCase{"Domestic", "ALPHA", "OMEGA", NameChoice::Domestic, "ALPHA"},
+                      GameNameCase{"Overseas", "ALPHA", "OMEGA", NameChoice::Overseas, "OMEGA"},
+                      GameNameCase{"None", "ALPHA", "OMEGA", NameChoice::None, "_ "},
+                      GameNameCase{"ControlBytesOnly", std::string("\x01\x02\x1F\x00\x10", 5) + std::string(43, '\0'),
+                                   "X", NameChoice::Domestic, ""},
+                      GameNameCase{"ColonAndQuestionMark", "WHO: ME?", "X", NameChoice::Domestic, "WHO_ ME_"},
+                      GameNameCase{"ControlBytesDropped",
+                                   std::string("A\x01"
+                                               "B\x1F"
+                                               "C",
+                                               5),
+                                   "X", NameChoice::Domestic, "ABC"},
+                      GameNameCase{"Windows1252Letters", "CAF\xC9 \x80", "X", NameChoice::Domestic,
+                                   "CAF\xC3\x89 \xE2\x82\xAC"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SmartSplit, NameFoundAtAnOddOffset)
@@ -330,8 +347,8 @@ TEST(SmartSplit, StopDuringTheSecondPassKeepsTheFirstPassFiles)
     EXPECT_EQ(r.outcome, RunOutcome::Stopped);
     EXPECT_EQ(lastTotal, 2 * size);
     EXPECT_EQ(r.written, 1u);
-    EXPECT_EQ(f.dir.list(), (std::vector<std::string>{"menu ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin",
-                                                      "menu.bin"}));
+    EXPECT_EQ(f.dir.list(),
+              (std::vector<std::string>{"menu ( ALPHA ) SEGA MEGA DRIVE ( GAME ) 000001.bin", "menu.bin"}));
 }
 
 TEST(SmartSplit, StopAskedBeforeAHitWritesNothing)
@@ -419,7 +436,7 @@ TEST(SmartSplitMends, WindowIsEmptiedAtEachPass)
     Bytes data = test::patternBytes(0x1000, 6);
     put(data, 0, "    ");
     put(data, data.size() - 12, "SEGA GENESIS");
-    put(data, 0x74, "GM");   // what a name at -12 would have read as its type
+    put(data, 0x74, "GM"); // what a name at -12 would have read as its type
     Fixture f(data);
     const auto r = f.run(onlyKinds({kMD, kGEN}));
     EXPECT_EQ(r.outcome, RunOutcome::Done);
@@ -456,8 +473,8 @@ TEST(SmartSplitMends, RomPastTheEndIsAnErrorForThatHitOnly)
         EXPECT_EQ(r.failed, 1u);
         EXPECT_EQ(r.written, 1u);
         EXPECT_EQ(r.hits[1].number, 1u);
-        EXPECT_EQ(f.dir.list(), (std::vector<std::string>{"menu ( NEXT ) SEGA MEGA DRIVE ( GAME ) 000001.bin",
-                                                          "menu.bin"}));
+        EXPECT_EQ(f.dir.list(),
+                  (std::vector<std::string>{"menu ( NEXT ) SEGA MEGA DRIVE ( GAME ) 000001.bin", "menu.bin"}));
     }
     // Exactly to the end of the file is fine.
     Fixture f(game({.size = 0x400, .romEnd = 0x3FF}));
@@ -468,7 +485,7 @@ TEST(SmartSplitMends, RomPastTheEndIsAnErrorForThatHitOnly)
 TEST(SmartSplitMends, ImageStartBeforeTheFileIsAnError)
 {
     Bytes data = concat({game({.size = 0x400, .seed = 3}), game({.domestic = "NEXT", .size = 0x400, .seed = 4})});
-    Bytes moved = slice(data, 0x80, data.size() - 0x80);   // first name now at 0x80
+    Bytes moved = slice(data, 0x80, data.size() - 0x80); // first name now at 0x80
     Fixture f(moved);
     const auto r = f.run(onlyKinds({kMD}));
     EXPECT_EQ(outcomes(r), (std::vector<HitOutcome>{HitOutcome::StartsBeforeFile, HitOutcome::Written}));
@@ -501,8 +518,8 @@ TEST(SmartSplitSearch, FindsEveryPlantedNameAcrossBlockEdges)
     const std::string needle = "SEGA MEGA DRIVE ";
     Bytes data = test::patternBytes(3 * 16384 + 100, 11);
     std::vector<std::uint64_t> planted;
-    for (std::uint64_t at : {0ull, 17ull, 4079ull, 4095ull, 8191ull, 16383ull, 16399ull, 32767ull,
-                             3 * 16384ull + 100 - 16})
+    for (std::uint64_t at :
+         {0ull, 17ull, 4079ull, 4095ull, 8191ull, 16383ull, 16399ull, 32767ull, 3 * 16384ull + 100 - 16})
         planted.push_back(at);
     for (auto at : planted)
         put(data, static_cast<std::size_t>(at), needle);

@@ -26,7 +26,7 @@ void putHeader(Bytes& image, std::size_t at, std::uint8_t code, bool signature =
 {
     if (signature)
         std::memcpy(image.data() + at, "TMR SEGA", 8);
-    image[at + 0x0F] = static_cast<std::uint8_t>(0xA0 | code);   // high nibble is not the code
+    image[at + 0x0F] = static_cast<std::uint8_t>(0xA0 | code); // high nibble is not the code
 }
 
 void putStored(Bytes& image, std::size_t at, std::uint16_t value)
@@ -58,15 +58,15 @@ TEST_P(SumBytesRangeTest, AddsTheBytesPresent)
     EXPECT_EQ(sms::SumBytesRange(image, c.first, c.last, c.init), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SumBytesRangeTest, ::testing::Values(
-    SumCase{"Whole", 0, 3, 0, 0x130},
-    SumCase{"BothEndsIncluded", 1, 2, 0, 0x11F},
-    SumCase{"BeyondTheEndAddsNothing", 2, 0x100000, 0, 0x100},
-    SumCase{"StartsBeyondTheEnd", 9, 20, 7, 7},
-    SumCase{"InitWrapsAt16Bits", 0, 3, 0xFFFF, 0x012F},
-    SumCase{"LastIsTheLargestValue", 1, UINT64_MAX, 0, 0x120},
-    SumCase{"WholeRangeOfOffsets", 0, UINT64_MAX, 1, 0x131}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SumBytesRangeTest,
+                         ::testing::Values(SumCase{"Whole", 0, 3, 0, 0x130},
+                                           SumCase{"BothEndsIncluded", 1, 2, 0, 0x11F},
+                                           SumCase{"BeyondTheEndAddsNothing", 2, 0x100000, 0, 0x100},
+                                           SumCase{"StartsBeyondTheEnd", 9, 20, 7, 7},
+                                           SumCase{"InitWrapsAt16Bits", 0, 3, 0xFFFF, 0x012F},
+                                           SumCase{"LastIsTheLargestValue", 1, UINT64_MAX, 0, 0x120},
+                                           SumCase{"WholeRangeOfOffsets", 0, UINT64_MAX, 1, 0x131}),
+                         [](const auto& info) { return info.param.name; });
 
 struct RuleCase {
     const char* name;
@@ -87,13 +87,15 @@ TEST_P(SizeRuleTest, RangesAndPageFactor)
     EXPECT_EQ(rule->pageFactor, c.factor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SizeRuleTest, ::testing::Values(
-    RuleCase{"CodeA", 0xA, 0x1FEF, 0, 0}, RuleCase{"CodeB", 0xB, 0x3FEF, 0, 1},
-    RuleCase{"CodeC", 0xC, 0x7FEF, 0, 2}, RuleCase{"CodeD", 0xD, 0xBFEF, 0, 3},
-    RuleCase{"CodeE", 0xE, 0x7FEF, 0xFFFF, 4}, RuleCase{"CodeF", 0xF, 0x7FEF, 0x1FFFF, 8},
-    RuleCase{"Code0", 0x0, 0x7FEF, 0x3FFFF, 16}, RuleCase{"Code1", 0x1, 0x7FEF, 0x7FFFF, 32},
-    RuleCase{"Code2", 0x2, 0x7FEF, 0xFFFFF, 64}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SizeRuleTest,
+                         ::testing::Values(RuleCase{"CodeA", 0xA, 0x1FEF, 0, 0}, RuleCase{"CodeB", 0xB, 0x3FEF, 0, 1},
+                                           RuleCase{"CodeC", 0xC, 0x7FEF, 0, 2}, RuleCase{"CodeD", 0xD, 0xBFEF, 0, 3},
+                                           RuleCase{"CodeE", 0xE, 0x7FEF, 0xFFFF, 4},
+                                           RuleCase{"CodeF", 0xF, 0x7FEF, 0x1FFFF, 8},
+                                           RuleCase{"Code0", 0x0, 0x7FEF, 0x3FFFF, 16},
+                                           RuleCase{"Code1", 0x1, 0x7FEF, 0x7FFFF, 32},
+                                           RuleCase{"Code2", 0x2, 0x7FEF, 0xFFFFF, 64}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
@@ -148,7 +150,7 @@ TEST(SmsCheck, QuarterMegabyteSumsTwoRangesWithoutTheHeader)
     Bytes image = smsImage(0x40000, 0x7FF0, 0x0);
     const auto expected = static_cast<std::uint16_t>(plainSum(image, 0, 0x7FEF) + plainSum(image, 0x8000, 0x3FFFF));
     const auto before = sms::checkImage(image);
-    image[0x7FF8] ^= 0xFF;   // header bytes outside the stored value never count
+    image[0x7FF8] ^= 0xFF; // header bytes outside the stored value never count
     image[0x7FFE] ^= 0xFF;
     const auto after = sms::checkImage(image);
     ASSERT_TRUE(before && after);

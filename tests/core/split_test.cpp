@@ -65,16 +65,8 @@ constexpr std::size_t KB = 1024;
 INSTANTIATE_TEST_SUITE_P(
     Cases, EqualPartsTest,
     ::testing::Values(
-        PartsCase{"ThreeWholeParts",
-                  1536 * KB,
-                  512 * KB,
-                  rom::EqualPartsOutcome::Done,
-                  {512 * KB, 512 * KB, 512 * KB}},
-        PartsCase{"RestPart",
-                  1537 * KB,
-                  512 * KB,
-                  rom::EqualPartsOutcome::Done,
-                  {512 * KB, 512 * KB, 512 * KB, KB}},
+        PartsCase{"ThreeWholeParts", 1536 * KB, 512 * KB, rom::EqualPartsOutcome::Done, {512 * KB, 512 * KB, 512 * KB}},
+        PartsCase{"RestPart", 1537 * KB, 512 * KB, rom::EqualPartsOutcome::Done, {512 * KB, 512 * KB, 512 * KB, KB}},
         PartsCase{"SmallParts", 10, 3, rom::EqualPartsOutcome::Done, {3, 3, 3, 1}},
         PartsCase{"PartSizeIsFileSize", 100, 100, rom::EqualPartsOutcome::PartSizeIsFileSize, {}},
         PartsCase{"FileSmaller", 100, 101, rom::EqualPartsOutcome::FileSmallerThanPart, {}},
@@ -137,12 +129,12 @@ TEST_P(HiLoSplitTest, EvenBytesHighOddBytesLow)
     EXPECT_EQ(test::readBytes(dir / "r.bin"), c.source);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HiLoSplitTest,
-    ::testing::Values(HiLoSplitCase{"FiveBytes", {0, 1, 2, 3, 4}, {0, 2, 4}, {1, 3}},
-                      HiLoSplitCase{"OneByte", {7}, {7}, {}},
-                      HiLoSplitCase{"FourBytes", {0xA0, 0xA1, 0xA2, 0xA3}, {0xA0, 0xA2}, {0xA1, 0xA3}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, HiLoSplitTest,
+                         ::testing::Values(HiLoSplitCase{"FiveBytes", {0, 1, 2, 3, 4}, {0, 2, 4}, {1, 3}},
+                                           HiLoSplitCase{"OneByte", {7}, {7}, {}},
+                                           HiLoSplitCase{
+                                               "FourBytes", {0xA0, 0xA1, 0xA2, 0xA3}, {0xA0, 0xA2}, {0xA1, 0xA3}}),
+                         [](const auto& info) { return info.param.name; });
 
 struct HiLoJoinCase {
     const char* name;
@@ -177,17 +169,16 @@ TEST_P(HiLoJoinTest, Interleaves)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HiLoJoinTest,
-    ::testing::Values(
-        HiLoJoinCase{"LoOneShortNoTrailingFF",
-                     {0xA0, 0xA2, 0xA4},
-                     {0xA1, 0xA3},
-                     rom::HiLoJoinOutcome::Done,
-                     {0xA0, 0xA1, 0xA2, 0xA3, 0xA4}},
-        HiLoJoinCase{"EqualSizes", {1, 3}, {2, 4}, rom::HiLoJoinOutcome::Done, {1, 2, 3, 4}},
-        HiLoJoinCase{"OneAndNothingIsEmpty", {1}, {}, rom::HiLoJoinOutcome::LoEmpty, {}},
-        HiLoJoinCase{"HiEmpty", {}, {1}, rom::HiLoJoinOutcome::HiEmpty, {}},
-        HiLoJoinCase{"HiSmaller", {1, 2}, {1, 2, 3}, rom::HiLoJoinOutcome::HiSmallerThanLo, {}},
-        HiLoJoinCase{"HiMuchLarger", {1, 2, 3, 4, 5}, {1, 2, 3}, rom::HiLoJoinOutcome::HiMuchLarger, {}}),
+    ::testing::Values(HiLoJoinCase{"LoOneShortNoTrailingFF",
+                                   {0xA0, 0xA2, 0xA4},
+                                   {0xA1, 0xA3},
+                                   rom::HiLoJoinOutcome::Done,
+                                   {0xA0, 0xA1, 0xA2, 0xA3, 0xA4}},
+                      HiLoJoinCase{"EqualSizes", {1, 3}, {2, 4}, rom::HiLoJoinOutcome::Done, {1, 2, 3, 4}},
+                      HiLoJoinCase{"OneAndNothingIsEmpty", {1}, {}, rom::HiLoJoinOutcome::LoEmpty, {}},
+                      HiLoJoinCase{"HiEmpty", {}, {1}, rom::HiLoJoinOutcome::HiEmpty, {}},
+                      HiLoJoinCase{"HiSmaller", {1, 2}, {1, 2, 3}, rom::HiLoJoinOutcome::HiSmallerThanLo, {}},
+                      HiLoJoinCase{"HiMuchLarger", {1, 2, 3, 4, 5}, {1, 2, 3}, rom::HiLoJoinOutcome::HiMuchLarger, {}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

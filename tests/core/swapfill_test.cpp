@@ -98,8 +98,7 @@ TEST(ByteSwap, StopDiscardsTheOutput)
 {
     test::TempDir dir;
     test::writeBytes(dir / "a.bin", test::patternBytes(4u << 20));
-    const auto r =
-        rom::byteSwapFile(dir / "a.bin", "S", "N", 0, [](std::uint64_t, std::uint64_t) { return false; });
+    const auto r = rom::byteSwapFile(dir / "a.bin", "S", "N", 0, [](std::uint64_t, std::uint64_t) { return false; });
     EXPECT_EQ(r.outcome, rom::SwapOutcome::Stopped);
     EXPECT_EQ(dir.list(), std::vector<std::string>{"a.bin"});
 }
@@ -185,9 +184,8 @@ TEST_P(ExtractTest, CopiesTheStretch)
     EXPECT_EQ(r.outcome, c.outcome);
     if (c.outcome == rom::ExtractOutcome::Extracted) {
         EXPECT_EQ(r.outputPath, dir / "rom ( SEGMENT ).bin");
-        EXPECT_EQ(test::readBytes(r.outputPath),
-                  Bytes(source.begin() + static_cast<std::ptrdiff_t>(c.start),
-                        source.begin() + static_cast<std::ptrdiff_t>(c.start + c.part)));
+        EXPECT_EQ(test::readBytes(r.outputPath), Bytes(source.begin() + static_cast<std::ptrdiff_t>(c.start),
+                                                       source.begin() + static_cast<std::ptrdiff_t>(c.start + c.part)));
     } else {
         EXPECT_EQ(dir.list(), std::vector<std::string>{"rom.bin"});
     }
@@ -202,8 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtractCase{"OneByteTooFar", 901, 100, rom::ExtractOutcome::PastEndOfFile},
                       ExtractCase{"StartPastEnd", 5000, 1, rom::ExtractOutcome::PastEndOfFile},
                       ExtractCase{"PartLargerThanFile", 0, 1001, rom::ExtractOutcome::PartLargerThanFile},
-                      ExtractCase{"PartLargerWhateverTheStart", 5000, 2000,
-                                  rom::ExtractOutcome::PartLargerThanFile}),
+                      ExtractCase{"PartLargerWhateverTheStart", 5000, 2000, rom::ExtractOutcome::PartLargerThanFile}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
@@ -216,8 +213,7 @@ TEST(Extract, MissingAndLarge)
     test::writeBytes(dir / "a.bin", source);
     const auto r = rom::extractPart(dir / "a.bin", 12345, (2u << 20) + 1, "T");
     ASSERT_EQ(r.outcome, rom::ExtractOutcome::Extracted);
-    EXPECT_EQ(test::readBytes(r.outputPath),
-              Bytes(source.begin() + 12345, source.begin() + 12345 + (2 << 20) + 1));
+    EXPECT_EQ(test::readBytes(r.outputPath), Bytes(source.begin() + 12345, source.begin() + 12345 + (2 << 20) + 1));
 }
 
 TEST(TaggedOutput, DropsTheExtension)

@@ -429,8 +429,8 @@ Expectation expectationFor(const Driver& d, In in)
         break;
     }
     // These read the source while the run lets messages through: the shrink is seen.
-    if (in == In::Shrunk && (is(d, "header save") || is(d, "smart split") || is(d, "join") || is(d, "byte swap") ||
-                             is(d, "HI/LO split")))
+    if (in == In::Shrunk &&
+        (is(d, "header save") || is(d, "smart split") || is(d, "join") || is(d, "byte swap") || is(d, "HI/LO split")))
         e.shown = QStringLiteral("Stream read error");
     // The data tab lets messages through once before it opens the source: what
     // it re-wires is the file as it stands then, shrunk already.

@@ -30,7 +30,10 @@ QByteArray image(int size, const char* tag = "SEGA", unsigned seed = 1)
     return test::romImage(size, tag, seed);
 }
 
-std::vector<std::uint8_t> bytes(const QByteArray& b) { return {b.begin(), b.end()}; }
+std::vector<std::uint8_t> bytes(const QByteArray& b)
+{
+    return {b.begin(), b.end()};
+}
 
 // What the fixed copy of `source` must hold.
 QByteArray fixedCopy(const QByteArray& source, bool setRomEnd)
@@ -129,7 +132,8 @@ void CsBatchTest::mixedListGivesExactLinesAndLeavesSources()
     };
     QList<LogLine> want = expected;
     want[0].text.replace(QStringLiteral("(CS:  -->"), QStringLiteral("(CS: ") + oldCs(good) + QStringLiteral(" -->"));
-    want[3].text.replace(QStringLiteral("(CS:  -->"), QStringLiteral("(CS: ") + oldCs(unknown) + QStringLiteral(" -->"));
+    want[3].text.replace(QStringLiteral("(CS:  -->"),
+                         QStringLiteral("(CS: ") + oldCs(unknown) + QStringLiteral(" -->"));
     QCOMPARE(lines, want);
     QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS20")}));
     QCOMPARE(test::readAll(f.out(QStringLiteral("game"))), fixedGood);
@@ -222,7 +226,7 @@ void CsBatchTest::outputOverAnUnreadSourceOrItsOwnIsRefused()
     QCOMPARE(lines[0], (LogLine{f.rt("MS45") + QLatin1Char(' ') + pG, 255}));
     QVERIFY(lines[1].text.startsWith(QStringLiteral("OK: ")));
     QCOMPARE(lines[2], (LogLine{f.rt("MS45") + QLatin1Char(' ') + pSelf, 255}));
-    QCOMPARE(test::readAll(pLater), later);   // read intact, then fixed into its own copy
+    QCOMPARE(test::readAll(pLater), later); // read intact, then fixed into its own copy
     QCOMPARE(test::readAll(f.out(QStringLiteral("g ( Fixed_CS )"))), fixedCopy(later, false));
     QCOMPARE(test::readAll(pSelf), self);
     QCOMPARE(f.ui().messages, (QStringList{f.rt("MS18"), f.rt("MS20")}));
@@ -236,8 +240,8 @@ void CsBatchTest::secondStartAndEditsDuringARunAreHarmless()
     int reentered = 0;
     f.ui().onProcessEvents = [&] {
         if (reentered++ == 0) {
-            f.run->click();      // ignored while the run lets messages through
-            f.list->clear();     // the run goes on over the list it started with
+            f.run->click();  // ignored while the run lets messages through
+            f.list->clear(); // the run goes on over the list it started with
         }
     };
     f.run->click();
@@ -253,19 +257,19 @@ void CsBatchTest::unwritableOutputShowsErrorAndLeavesNoFile()
 {
     Fixture f;
     const QString a = f.put(QStringLiteral("a.bin"), image(0x800));
-    QDir(f.env.dir.path()).mkdir(QStringLiteral("a ( Fixed_CS ).bin"));   // the output name is taken by a folder
+    QDir(f.env.dir.path()).mkdir(QStringLiteral("a ( Fixed_CS ).bin")); // the output name is taken by a folder
     f.list->addItems({a, f.put(QStringLiteral("b.bin"), image(0x800))});
     f.run->click();
     QCOMPARE(f.ui().errors, QStringList{fromStd(cannotCreateText(toPath(f.out(QStringLiteral("a")))))});
-    QVERIFY(f.ui().messages.isEmpty());   // the run ended there
+    QVERIFY(f.ui().messages.isEmpty()); // the run ended there
     QVERIFY(!QFile::exists(f.out(QStringLiteral("b"))));
     QStringList files = QDir(f.env.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     files.sort(Qt::CaseInsensitive);
     QCOMPARE(files, (QStringList{QStringLiteral("a.bin"), QStringLiteral("b.bin"), QStringLiteral("IDIOM.INI")}));
     QVERIFY(!f.lock.held());
-    QCOMPARE(f.gauge1->progress(), 0);   // the error box leaves no gauge half-way
+    QCOMPARE(f.gauge1->progress(), 0); // the error box leaves no gauge half-way
     QCOMPARE(f.control<Gauge>("GaugeCS")->progress(), 0);
-    f.run->click();   // and the tool can run again
+    f.run->click(); // and the tool can run again
     QCOMPARE(f.ui().errors.size(), 2);
 }
 
@@ -287,7 +291,7 @@ void CsBatchTest::listButtons()
     f.control<QPushButton>("BTNADDCS")->click();
     QCOMPARE(f.ui().dialogs.last().filter, f.context.mdRomFilter);
     QCOMPARE(f.list->count(), 3);
-    f.control<QPushButton>("BTNADDCS")->click();   // cancel
+    f.control<QPushButton>("BTNADDCS")->click(); // cancel
     QCOMPARE(f.list->count(), 3);
     f.control<QPushButton>("BTNDELCS")->click();
     QCOMPARE(f.ui().messages, QStringList{f.rt("MS48")});

@@ -108,7 +108,7 @@ struct Fixer {
 
 class CsFixTest : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void beforeAnyOpen();
     void checkStates_data();
     void checkStates();
@@ -161,14 +161,12 @@ void CsFixTest::checkStates_data()
     QTest::addColumn<QColor>("sizeColour");
     QTest::addColumn<bool>("sizeFixShown");
     QTest::addColumn<bool>("fixEnabled");
-    QTest::newRow("correct") << true << true << QStringLiteral("romverde") << kGreen << kGreen << false
-                             << false;
+    QTest::newRow("correct") << true << true << QStringLiteral("romverde") << kGreen << kGreen << false << false;
     QTest::newRow("right checksum, wrong end")
         << true << false << QStringLiteral("romverde") << kGreen << kBlack << false << false;
     QTest::newRow("wrong checksum, right end")
         << false << true << QStringLiteral("romvermelha") << kRed << kGreen << false << true;
-    QTest::newRow("both wrong") << false << false << QStringLiteral("romvermelha") << kRed << kRed << true
-                                << true;
+    QTest::newRow("both wrong") << false << false << QStringLiteral("romvermelha") << kRed << kRed << true << true;
 }
 
 void CsFixTest::checkStates()
@@ -231,12 +229,12 @@ void CsFixTest::shortImagesShowMissingBytesAsZero_data()
     QTest::addColumn<QString>("storedEnd");
     QTest::addColumn<QString>("realEnd");
     QTest::addColumn<QString>("storedChecksum");
-    QTest::newRow("no checksum bytes") << qsizetype(0x150) << QStringLiteral("00000000")
-                                       << QStringLiteral("0000014F") << QStringLiteral("0000");
-    QTest::newRow("one checksum byte") << qsizetype(0x18F) << QStringLiteral("00000000")
-                                       << QStringLiteral("0000018E") << QStringLiteral("1200");
-    QTest::newRow("half the end address") << qsizetype(0x1A6) << QStringLiteral("ABCD0000")
-                                          << QStringLiteral("000001A5") << QStringLiteral("1234");
+    QTest::newRow("no checksum bytes") << qsizetype(0x150) << QStringLiteral("00000000") << QStringLiteral("0000014F")
+                                       << QStringLiteral("0000");
+    QTest::newRow("one checksum byte") << qsizetype(0x18F) << QStringLiteral("00000000") << QStringLiteral("0000018E")
+                                       << QStringLiteral("1200");
+    QTest::newRow("half the end address")
+        << qsizetype(0x1A6) << QStringLiteral("ABCD0000") << QStringLiteral("000001A5") << QStringLiteral("1234");
     QTest::newRow("empty") << qsizetype(0) << QStringLiteral("00000000") << QStringLiteral("FFFFFFFFFFFFFFFF")
                            << QStringLiteral("0000");
 }
@@ -269,8 +267,7 @@ void CsFixTest::unknownTagWarnsThenChecks()
 {
     Fixer f;
     f.open(f.write(QStringLiteral("odd tag.bin"), makeImage(0x4000, false, true, "ABCD")));
-    QCOMPARE(f.env.ui.messages,
-             QStringList{QStringLiteral("This ROM not in a known SEGA Megadrive/32X format")});
+    QCOMPARE(f.env.ui.messages, QStringList{QStringLiteral("This ROM not in a known SEGA Megadrive/32X format")});
     QCOMPARE(f.picture(), f.source("romvermelha"));
     QVERIFY(f.fixEnabled());
     // A tag in small letters counts as a normal image: no message.
@@ -346,8 +343,7 @@ void CsFixTest::fixWritesOnlyTheChecksum()
     f.fix();
 
     const QString copyPath = f.env.file(QStringLiteral("game_Fixed-CS.bin"));
-    QCOMPARE(f.env.ui.messages,
-             QStringList{QStringLiteral("Process concluded. New ROM was saved in: ") + copyPath});
+    QCOMPARE(f.env.ui.messages, QStringList{QStringLiteral("Process concluded. New ROM was saved in: ") + copyPath});
     QCOMPARE(test::readAll(path), source);
     const QByteArray copy = test::readAll(copyPath);
     QCOMPARE(copy.size(), source.size());
@@ -396,8 +392,7 @@ void CsFixTest::portugueseAfterWrongCheck()
         QCOMPARE(f.label(b.label)->text(), b.text);
         QCOMPARE(f.colour(b.label), kRed);
     }
-    QCOMPARE(f.c<QGroupBox>("GBheader")->title(),
-             QStringLiteral(" Dados presentes no cabe\u00e7alho da ROM: "));
+    QCOMPARE(f.c<QGroupBox>("GBheader")->title(), QStringLiteral(" Dados presentes no cabe\u00e7alho da ROM: "));
     QCOMPARE(f.c<QPushButton>("BTNFIX")->text(), QStringLiteral("CORRIGIR CHECKSUM"));
     QCOMPARE(f.picture(), f.source("romvermelha"));
     QVERIFY(f.fixEnabled());
@@ -408,8 +403,7 @@ void CsFixTest::portugueseAfterWrongCheck()
     QVERIFY(QFile::exists(copyPath));
     QCOMPARE(f.env.ui.messages,
              QStringList{QStringLiteral("Processo conclu\u00eddo. A nova ROM foi salva em: ") + copyPath});
-    QCOMPARE(pt.format,
-             QStringLiteral("Esta ROM n\u00e3o est\u00e1 em um formato comum \"SEGA Megadrive/32X\""));
+    QCOMPARE(pt.format, QStringLiteral("Esta ROM n\u00e3o est\u00e1 em um formato comum \"SEGA Megadrive/32X\""));
     // And back to English.
     f.c<QPushButton>("BitBtn3")->click();
     QCOMPARE(f.label("lbCSHEADER")->text(), QStringLiteral("CheckSum:"));

@@ -1,8 +1,8 @@
 #include "gui/guitest.h"
 
+#include "app/mainpages.h"
 #include "shell/appwindows.h"
 #include "shell/languagetexts.h"
-#include "app/mainpages.h"
 #include "shell/tform1.h"
 #include "shell/tform2.h"
 
@@ -28,7 +28,7 @@ struct ChooserEnv : GuiEnv {
         box = form.control<QLineEdit>(QStringLiteral("EDTsaidajoin"));
         box->setText(QStringLiteral("as it was"));
         createSecondaryWindows();
-        ui.messages.clear();   // the first start's welcome
+        ui.messages.clear(); // the first start's welcome
         form2()->show();
     }
     void click(const char* button) { form2()->findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
@@ -57,8 +57,8 @@ void FolderChooserTest::okWritesTheFolderWithItsSeparator_data()
     QTest::addColumn<QString>("expected"); // likewise
     QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
     QTest::newRow("folder") << QStringLiteral("Roms") << QStringLiteral("Roms/");
-    QTest::newRow("nested folder with blanks") << QStringLiteral("My Roms/Mega Drive")
-                                               << QStringLiteral("My Roms/Mega Drive/");
+    QTest::newRow("nested folder with blanks")
+        << QStringLiteral("My Roms/Mega Drive") << QStringLiteral("My Roms/Mega Drive/");
 }
 
 void FolderChooserTest::okWritesTheFolderWithItsSeparator()
@@ -148,7 +148,7 @@ void FolderChooserTest::treeShowsFoldersOnlyFromTheRoot()
     QCOMPARE(tree, form2()->shellTree());
     auto* model = qobject_cast<QFileSystemModel*>(tree->model());
     QVERIFY(model);
-    QVERIFY(!tree->rootIndex().isValid());   // the top level holds the root folder itself
+    QVERIFY(!tree->rootIndex().isValid()); // the top level holds the root folder itself
     QCOMPARE(model->filePath(model->index(0, 0, tree->rootIndex())), QStringLiteral("/"));
     QVERIFY(!(model->filter() & QDir::Files));
     QVERIFY(model->filter() & QDir::AllDirs);

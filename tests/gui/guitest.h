@@ -36,12 +36,12 @@ inline void writeAll(const QString& path, const QByteArray& data)
 
 } // namespace orv::test
 
-#define ORV_GUI_TEST_MAIN(TestClass)                                                                  \
-    int main(int argc, char** argv)                                                                   \
-    {                                                                                                 \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                           \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                  \
-        QApplication app(argc, argv);                                                                 \
-        TestClass test;                                                                               \
-        return QTest::qExec(&test, argc, argv);                                                       \
+#define ORV_GUI_TEST_MAIN(TestClass)                                                                                   \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                            \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        QApplication app(argc, argv);                                                                                  \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -2,13 +2,13 @@
 // left alone, and what is opened or started (recorded, never really started).
 #include "gui/guitest.h"
 
+#include "app/mainpages.h"
 #include "platform/core/errors.h"
 #include "platform/guard.h"
 #include "platform/text.h"
 #include "shell/captions.h"
 #include "shell/languagetexts.h"
 #include "shell/launcher.h"
-#include "app/mainpages.h"
 #include "shell/tform1.h"
 
 #include <QFileInfo>
@@ -39,7 +39,7 @@ QString fixerPath(const GuiEnv& env)
 
 class LauncherTest : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void buttonsCaptionedOnTheirTabs();
     void fixerWrittenOnceAsBuilt();
     void existingFixerStartedUnchanged();

@@ -1,5 +1,6 @@
 #include "gui/guitest.h"
 
+#include "app/mainpages.h"
 #include "platform/core/errors.h"
 #include "platform/logpane.h"
 #include "platform/text.h"
@@ -7,7 +8,6 @@
 #include "shell/captions.h"
 #include "shell/expand.h"
 #include "shell/languagetexts.h"
-#include "app/mainpages.h"
 #include "shell/tform1.h"
 #include "shell/tform2.h"
 #include "shell/tform3.h"
@@ -33,14 +33,14 @@ constexpr unsigned int kGreen = 0x8000;
 struct ViewerEnv : GuiEnv {
     TForm1 form{mainWindowPages()};
     LogPane* log = nullptr;
-    QList<QList<LogLine>> shown;   // what the viewer held each time it was shown
+    QList<QList<LogLine>> shown; // what the viewer held each time it was shown
 
     ViewerEnv()
     {
         // The batch checksum tab's log carries the item.
         log = form.control<LogPane>(QStringLiteral("LOGCSRE"));
         createSecondaryWindows();
-        ui.messages.clear();   // the first start's welcome
+        ui.messages.clear(); // the first start's welcome
         ui.onModal = [this](QWidget* w) {
             QCOMPARE(w, static_cast<QWidget*>(form3()));
             shown << form3()->richFull()->lines();
@@ -263,10 +263,10 @@ void LogViewerTest::emptyNameAndCancel()
     env.log->appendLine(kGreen, QStringLiteral("line"));
     env.expand();
 
-    env.saveAs(QString());   // the dialog cancelled
+    env.saveAs(QString()); // the dialog cancelled
     QVERIFY(env.ui.messages.isEmpty());
 
-    env.saveAs(QLatin1String(""));   // the dialog confirmed without a name
+    env.saveAs(QLatin1String("")); // the dialog confirmed without a name
     QCOMPARE(env.ui.messages, QStringList{rt("MS17")});
     QVERIFY(!rt("MS17").isEmpty());
     QCOMPARE(entriesBesides(env.dir.path()), QStringList());
@@ -328,7 +328,7 @@ void LogViewerTest::windowsLiveAsLongAsTheMainWindow()
         createSecondaryWindows();
         QVERIFY(form2() && form3());
         QVERIFY(form2()->isWindow() && form3()->isWindow());
-        createSecondaryWindows();   // replaces, does not pile up
+        createSecondaryWindows(); // replaces, does not pile up
         const QWidgetList windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.begin(), windows.end(),
                                [](const QWidget* w) { return w->objectName() == QLatin1String("Form3"); }),

@@ -195,7 +195,7 @@ void PageKitTest::aRunCanLeaveGauge1Alone()
         ToolRun run(f.context, spec);
         QCOMPARE(f.gauge1->progress(), 4);
         QCOMPARE(f.own->progress(), 0);
-        f.gauge1->setProgress(10);   // the tool's end state
+        f.gauge1->setProgress(10); // the tool's end state
     }
     QCOMPARE(f.gauge1->progress(), 10);
 }

@@ -1,6 +1,9 @@
 #include "gui/guitest.h"
 
+#include "app/mainpages.h"
+#include "pagekit/pagecontext.h"
 #include "platform/core/errors.h"
+#include "platform/filedialog.h"
 #include "platform/ini.h"
 #include "platform/logpane.h"
 #include "platform/text.h"
@@ -8,9 +11,6 @@
 #include "shell/focuscolors.h"
 #include "shell/languagefile.h"
 #include "shell/mainstate.h"
-#include "app/mainpages.h"
-#include "pagekit/pagecontext.h"
-#include "platform/filedialog.h"
 #include "shell/tform1.h"
 
 #include <QComboBox>
@@ -33,9 +33,16 @@ QByteArray expectedEnglishFile()
     QStringList lines{QStringLiteral(";***Do not use word wrap for this file"),
                       QStringLiteral(";***N\u00e3o use quebra autom\u00e1tica de linha para este arquivo"),
                       QStringLiteral(";***No use ajuste de l\u00ednea para este archivo"),
-                      QString(), QStringLiteral("[PROGRAM]"), QStringLiteral("ID=BRELTORVANDEL"),
-                      QStringLiteral("MSGINI=1"), QString(), QStringLiteral("[POSITION]"),
-                      QStringLiteral("TOP=10"), QStringLiteral("LEFT=10"), QString(), QStringLiteral("[IDIOM]"),
+                      QString(),
+                      QStringLiteral("[PROGRAM]"),
+                      QStringLiteral("ID=BRELTORVANDEL"),
+                      QStringLiteral("MSGINI=1"),
+                      QString(),
+                      QStringLiteral("[POSITION]"),
+                      QStringLiteral("TOP=10"),
+                      QStringLiteral("LEFT=10"),
+                      QString(),
+                      QStringLiteral("[IDIOM]"),
                       QStringLiteral(";***TABSHEETS***"),
                       QStringLiteral(";Too large names for tabs can cause them to disappear from view.")};
     const QHash<QString, QStringList> before{
@@ -57,7 +64,10 @@ QByteArray expectedEnglishFile()
     return crlfJoin(lines, false);
 }
 
-QString tabText(const TForm1& form, const char* page) { return captionOf(form.tabPage(QString::fromLatin1(page))); }
+QString tabText(const TForm1& form, const char* page)
+{
+    return captionOf(form.tabPage(QString::fromLatin1(page)));
+}
 
 } // namespace
 
@@ -140,7 +150,7 @@ void TForm1Test::closeWritesPositionAndWelcomeFlagOnly()
     QCOMPARE(next.pos(), QPoint(123, 45));
     const QPoint moved(1, 1);
     next.move(moved);
-    next.FormPaint();   // later paints move nothing
+    next.FormPaint(); // later paints move nothing
     QCOMPARE(next.pos(), moved);
 }
 
@@ -157,11 +167,16 @@ void TForm1Test::tabTreeAndCaptions()
                                  QStringLiteral("TSFillRom"), QStringLiteral("TSJoinRoms"), QStringLiteral("TSDIVIDIR"),
                                  QStringLiteral("TSCOMPARE"), QStringLiteral("TSpins"), QStringLiteral("TSHELP"),
                                  QStringLiteral("TSABOUT"), QStringLiteral("TabSheet6")}));
-    const struct { const char* control; const char* pageControl; } nested[] = {
-        {"TSCSMD", "pageCS"}, {"TabextractCS", "pageCS"}, {"TSCSSMS", "pageCS"},
-        {"TSJOINVARIOS", "PageControl1"}, {"TSJOINHILO", "PageControl1"},
-        {"TSSIMPLEDIV", "TSSPLIT"}, {"TSDIVHILO", "TSSPLIT"}, {"TSDIVSEG", "TSSPLIT"}, {"TSDIVSMART", "TSSPLIT"},
-        {"TSdata", "PAGEPINS"}, {"TBAD8BITS", "PAGEPINS"}, {"TBAD16BITS", "PAGEPINS"},
+    const struct {
+        const char* control;
+        const char* pageControl;
+    } nested[] = {
+        {"TSCSMD", "pageCS"},           {"TabextractCS", "pageCS"},
+        {"TSCSSMS", "pageCS"},          {"TSJOINVARIOS", "PageControl1"},
+        {"TSJOINHILO", "PageControl1"}, {"TSSIMPLEDIV", "TSSPLIT"},
+        {"TSDIVHILO", "TSSPLIT"},       {"TSDIVSEG", "TSSPLIT"},
+        {"TSDIVSMART", "TSSPLIT"},      {"TSdata", "PAGEPINS"},
+        {"TBAD8BITS", "PAGEPINS"},      {"TBAD16BITS", "PAGEPINS"},
     };
     for (const auto& n : nested) {
         const auto* tabs = form.findChild<QTabWidget*>(QString::fromLatin1(n.pageControl));
@@ -279,7 +294,8 @@ void TForm1Test::welcomeOnlyForExactlyOne()
     QFETCH(QByteArray, value);
     QFETCH(bool, welcome);
     GuiEnv env;
-    test::writeAll(env.file(QStringLiteral("IDIOM.INI")), "[PROGRAM]\r\nMSGINI=" + value + "\r\n[IDIOM]\r\nMS61=Hi\r\n");
+    test::writeAll(env.file(QStringLiteral("IDIOM.INI")),
+                   "[PROGRAM]\r\nMSGINI=" + value + "\r\n[IDIOM]\r\nMS61=Hi\r\n");
     TForm1 form{mainWindowPages()};
     QCOMPARE(env.ui.messages, welcome ? QStringList{QStringLiteral("Hi")} : QStringList());
 }
@@ -329,7 +345,8 @@ void TForm1Test::unwritableFolderKeepsPortugueseTexts()
     const QString gone = env.file(QStringLiteral("gone"));
     setProgramFolderForTests(gone);
     TForm1 form{mainWindowPages()};
-    QCOMPARE(env.ui.errors, QStringList{QString::fromStdString(cannotCreateText(toPath(gone + QStringLiteral("/IDIOM.INI"))))});
+    QCOMPARE(env.ui.errors,
+             QStringList{QString::fromStdString(cannotCreateText(toPath(gone + QStringLiteral("/IDIOM.INI"))))});
     QVERIFY(env.ui.messages.isEmpty());
     QCOMPARE(tabText(form, "TSChecksum"), QStringLiteral("Checksum"));
     QCOMPARE(tabText(form, "TSCSMD"), QStringLiteral("CheckSum - Mega Drive"));
@@ -386,17 +403,17 @@ void TForm1Test::languageFileThatIsAFolder()
 
 void TForm1Test::languageChange_data()
 {
-    QTest::addColumn<QString>("chosen");      // file name in the scratch folder, "" = cancel
-    QTest::addColumn<QByteArray>("content");   // written to the chosen file, null = no file
-    QTest::addColumn<QString>("message");      // key of the message, "" = none
+    QTest::addColumn<QString>("chosen");     // file name in the scratch folder, "" = cancel
+    QTest::addColumn<QByteArray>("content"); // written to the chosen file, null = no file
+    QTest::addColumn<QString>("message");    // key of the message, "" = none
     QTest::addColumn<bool>("copied");
     const QByteArray good = "[PROGRAM]\r\nID=BRELTORVANDEL\r\nMSGINI=1\r\n[POSITION]\r\nTOP=7\r\n[IDIOM]\r\nTS01=X\r\n";
     QTest::newRow("cancel") << QString() << QByteArray() << QString() << false;
     QTest::newRow("missing") << QStringLiteral("none.ini") << QByteArray() << QStringLiteral("MS44") << false;
     QTest::newRow("wrong case") << QStringLiteral("l.ini") << QByteArray("[PROGRAM]\r\nID=breltorvandel\r\n")
                                 << QStringLiteral("MS59") << false;
-    QTest::newRow("no id") << QStringLiteral("l.ini") << QByteArray("[IDIOM]\r\nTS01=X\r\n")
-                           << QStringLiteral("MS59") << false;
+    QTest::newRow("no id") << QStringLiteral("l.ini") << QByteArray("[IDIOM]\r\nTS01=X\r\n") << QStringLiteral("MS59")
+                           << false;
     QTest::newRow("good") << QStringLiteral("l.ini") << good << QStringLiteral("MS60") << true;
 }
 
@@ -452,13 +469,13 @@ void TForm1Test::focusColours()
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(box, &in);
     QCOMPARE(backgroundOf(box), 0xF3DEC5u);
-    QCOMPARE(backgroundOf(box) & 0xFF, 0xC5u);   // red in the low byte: RGB 197, 222, 243
-    state().unfocusedColor = 0x00FF00;           // the colour is read at the moment of the event
+    QCOMPARE(backgroundOf(box) & 0xFF, 0xC5u); // red in the low byte: RGB 197, 222, 243
+    state().unfocusedColor = 0x00FF00;         // the colour is read at the moment of the event
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(box, &out);
     QCOMPARE(backgroundOf(box), 0x00FF00u);
     QApplication::sendEvent(other, &in);
-    QCOMPARE(backgroundOf(other), backgroundOf(other));   // unlisted boxes are left alone
+    QCOMPARE(backgroundOf(other), backgroundOf(other)); // unlisted boxes are left alone
 }
 
 void TForm1Test::focusColourShowsOnDropDownLists_data()

@@ -24,7 +24,7 @@ const QByteArray kFile = "; comment\r\n"
                          "BT02='Delete'\r\n"
                          "BT03=\"Clear'\r\n"
                          "BT04=a=b\r\n"
-                         "TS01=Caf\xE9";   // no line end after the last line
+                         "TS01=Caf\xE9"; // no line end after the last line
 
 struct ReadCase {
     const char* name;
@@ -42,17 +42,17 @@ TEST_P(IniRead, FollowsProfileRules)
               QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniRead, ::testing::Values(
-    ReadCase{"Plain", "PROGRAM", "ID", "BRELTORVANDEL"},
-    ReadCase{"CaseInsensitiveTrimmed", "program", "MSGINI", "1"},
-    ReadCase{"DoubleQuotesRemoved", "IDIOM", "BT01", "Add"},
-    ReadCase{"SingleQuotesRemoved", "IDIOM", "BT02", "Delete"},
-    ReadCase{"UnmatchedQuotesKept", "IDIOM", "BT03", "\"Clear'"},
-    ReadCase{"EqualsSignInValue", "IDIOM", "BT04", "a=b"},
-    ReadCase{"Windows1252", "IDIOM", "TS01", "Caf\xC3\xA9"},
-    ReadCase{"MissingKey", "IDIOM", "MISSING", ""},
-    ReadCase{"MissingSection", "NOSECTION", "ID", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IniRead,
+                         ::testing::Values(ReadCase{"Plain", "PROGRAM", "ID", "BRELTORVANDEL"},
+                                           ReadCase{"CaseInsensitiveTrimmed", "program", "MSGINI", "1"},
+                                           ReadCase{"DoubleQuotesRemoved", "IDIOM", "BT01", "Add"},
+                                           ReadCase{"SingleQuotesRemoved", "IDIOM", "BT02", "Delete"},
+                                           ReadCase{"UnmatchedQuotesKept", "IDIOM", "BT03", "\"Clear'"},
+                                           ReadCase{"EqualsSignInValue", "IDIOM", "BT04", "a=b"},
+                                           ReadCase{"Windows1252", "IDIOM", "TS01", "Caf\xC3\xA9"},
+                                           ReadCase{"MissingKey", "IDIOM", "MISSING", ""},
+                                           ReadCase{"MissingSection", "NOSECTION", "ID", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniNumbers, DecimalHexAndAnythingElse)
 {
@@ -60,9 +60,22 @@ TEST(IniNumbers, DecimalHexAndAnythingElse)
     EXPECT_EQ(ini.readInt(QStringLiteral("POSITION"), QStringLiteral("TOP")), 32);
     EXPECT_EQ(ini.readInt(QStringLiteral("POSITION"), QStringLiteral("LEFT")), 31);
     EXPECT_EQ(ini.readInt(QStringLiteral("POSITION"), QStringLiteral("NONE")), 0);
-    const struct { const char* text; int value; } cases[] = {
-        {"10", 10}, {"-7", -7}, {"0X1f", 31}, {"$ff", 255}, {"abc", 0}, {"", 0}, {"12abc", 0}, {"0x", 0},
-        {"-2147483648", INT_MIN}, {"-$80000000", INT_MIN}, {"-0x80000000", INT_MIN}, {"2147483647", INT_MAX},
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"10", 10},
+        {"-7", -7},
+        {"0X1f", 31},
+        {"$ff", 255},
+        {"abc", 0},
+        {"", 0},
+        {"12abc", 0},
+        {"0x", 0},
+        {"-2147483648", INT_MIN},
+        {"-$80000000", INT_MIN},
+        {"-0x80000000", INT_MIN},
+        {"2147483647", INT_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IniFile::parseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -104,7 +117,13 @@ TEST(IniWrite, AddsKeysAndSections)
 TEST(IniWrite, LineBreaksInNamesAndValuesAddNoLines)
 {
     // Lines: what the one entry written may add, and not more.
-    const struct { const char* name; const char* section; const char* key; const char* value; int lines; } cases[] = {
+    const struct {
+        const char* name;
+        const char* section;
+        const char* key;
+        const char* value;
+        int lines;
+    } cases[] = {
         {"value adds a section", "A", "K", "1\r\n[EVIL]\r\nX=2", 2},
         {"value with bare LF", "A", "K", "1\nX=2", 2},
         {"key adds an entry", "A", "K\rX=2\n", "1", 3},

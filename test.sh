@@ -10,6 +10,7 @@ if [ "${1:-}" = "--sanitize" ] || [ "${CI:-}" = "true" ]; then
   sanitize=true
 fi
 "$top/scripts/build.sh"
+"$top/scripts/format-check.sh"
 export QT_QPA_PLATFORM=offscreen
 (cd "$top/build" && ctest --output-on-failure --parallel "$(nproc)")
 if $sanitize; then

@@ -3,7 +3,7 @@
 # Without root and without sudo it names them and the command, and stops.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev unrtf
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev clang-format)
 if ! command -v dpkg-query >/dev/null 2>&1; then
   # Not Debian: nothing here can tell what is installed; the build says what it misses.
   echo "deps.sh: no dpkg on this machine; the build needs (Debian names): ${packages[*]}" >&2

@@ -9,7 +9,7 @@ if ! command -v clang-format >/dev/null 2>&1; then
   exit 1
 fi
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
-bad=$(clang-format --dry-run "${files[@]}" 2>&1 | grep -o '^[^:]*: warning' | cut -d: -f1 | sort -u || true)
+bad=$(clang-format --dry-run "${files[@]}" 2>&1 | grep -E '^[^:]+:[0-9]+:[0-9]+: warning' | cut -d: -f1 | sort -u || true)
 if [ -n "$bad" ]; then
   echo "format-check: these files differ from clang-format's layout (run clang-format -i on them):" >&2
   echo "$bad" >&2

@@ -133,7 +133,10 @@ MappedFile::MappedFile(const std::filesystem::path& path, Access access)
             }
         }
     }
-    ::close(fd); // the mapping keeps the file
+    if (mapped_)
+        fd_ = fd;
+    else
+        ::close(fd);
     if (!mapped_ && size_ > 0) {
         copy_ = readWholeFile(path);
         size_ = copy_.size();
@@ -149,7 +152,7 @@ MappedFile::~MappedFile()
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
       mapped_(std::exchange(other.mapped_, false)), guard_(std::exchange(other.guard_, -1)),
-      copy_(std::move(other.copy_))
+      fd_(std::exchange(other.fd_, -1)), copy_(std::move(other.copy_))
 {
 }
 
@@ -161,6 +164,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
         size_ = std::exchange(other.size_, 0);
         mapped_ = std::exchange(other.mapped_, false);
         guard_ = std::exchange(other.guard_, -1);
+        fd_ = std::exchange(other.fd_, -1);
         copy_ = std::move(other.copy_);
     }
     return *this;
@@ -168,6 +172,11 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
 
 bool MappedFile::intact() const
 {
+    // A shrink after every page was read loses nothing yet, but what the run
+    // took would no longer be the file: it answers as a damaged page does.
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) < size_)
+        return false;
     return guard_ < 0 || !guardSlots[static_cast<std::size_t>(guard_)].damaged.load(std::memory_order_acquire);
 }
 
@@ -185,6 +194,8 @@ void MappedFile::release()
     }
     if (mapped_)
         ::munmap(const_cast<std::uint8_t*>(data_), size_);
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
     copy_.clear();
     data_ = nullptr;
     size_ = 0;

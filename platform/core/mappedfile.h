@@ -32,8 +32,8 @@ public:
 
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
     std::uint64_t size() const { return size_; }
-    // False once a page of the mapping was lost to a shrinking file: bytes read
-    // since then may be zeros in place of the file's.
+    // False once the file is shorter than when it was mapped (a page lost to the
+    // shrink may have been read as zeros, or may be read so yet).
     bool intact() const;
     // Throws "Stream read error" unless intact().
     void requireIntact() const;
@@ -45,6 +45,7 @@ private:
     std::size_t size_ = 0;
     bool mapped_ = false;
     int guard_ = -1; // the slot that watches the mapping, -1 for a copy
+    int fd_ = -1;    // kept open with a mapping, so a shrink shows however the pages were read
     std::vector<std::uint8_t> copy_;
 };
 

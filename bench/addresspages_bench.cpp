@@ -167,8 +167,7 @@ void tickCost(const char* name, AddressPinsPage* page)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     setProgramFolderForTests(folder.path());

@@ -148,4 +148,11 @@ void reportAgainst(const std::string& name, double ms, const std::string& baseli
     std::fflush(stdout);
 }
 
+void preferOffscreen()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
 } // namespace orv::bench

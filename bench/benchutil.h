@@ -25,6 +25,8 @@ double medianMs(int runs, const std::function<void()>& body, const std::function
 double cpMs(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& destDir, int runs = 5);
 // The median of a few timings.
 double median(std::vector<double> values);
+// Window benchmarks run offscreen unless a platform is set; call before the QApplication.
+void preferOffscreen();
 // One result line: name, median, cp median, ratio and the goal.
 void report(const std::string& name, double ms, double cp, double goal);
 // One result line against another baseline, with a goal in milliseconds.

@@ -171,8 +171,7 @@ void byteSwapLongList(TForm1& form, const fs::path& dir, const std::string& swap
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     const fs::path dir = bench::scratchDir();
     const auto eight = patternFiles(dir, "rom", 8u << 20);

@@ -80,8 +80,7 @@ void benchTab(TForm1& form, ScriptedUserInterface& ui, const char* tab, const ch
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     setProgramFolderForTests(folder.path());

@@ -168,8 +168,7 @@ void benchSmsChecksum(const fs::path& dir)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     const fs::path dir = bench::scratchDir();
     benchSmartSplit(dir);

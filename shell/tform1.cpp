@@ -72,6 +72,22 @@ private:
 
 } // namespace
 
+Gauge* addGauge1Panel(QWidget* parent, QBoxLayout* column)
+{
+    auto* panel2 = new QFrame(parent);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFrameShape(QFrame::Panel);
+    panel2->setFrameShadow(QFrame::Sunken);
+    panel2->setFixedHeight(21);
+    auto* gaugeRow = new QHBoxLayout(panel2);
+    gaugeRow->setContentsMargins(0, 0, 0, 0);
+    auto* gauge1 = new Gauge(panel2);
+    gauge1->setObjectName(QStringLiteral("Gauge1"));
+    gaugeRow->addWidget(gauge1);
+    column->addWidget(panel2);
+    return gauge1;
+}
+
 TForm1::TForm1(const PageBuilder& buildPages, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -140,18 +156,8 @@ void TForm1::buildFrame()
     row->addWidget(new HeightStrip(central, QStringLiteral("ALTURA"), 545), 0, Qt::AlignTop);
     column->addLayout(row, 1);
 
-    auto* panel2 = new QFrame(central);
-    panel2->setObjectName(QStringLiteral("Panel2"));
-    panel2->setFrameShape(QFrame::Panel);
-    panel2->setFrameShadow(QFrame::Sunken);
-    panel2->setFixedHeight(21);
-    auto* gaugeRow = new QHBoxLayout(panel2);
-    gaugeRow->setContentsMargins(0, 0, 0, 0);
-    gauge1_ = new Gauge(panel2);
-    gauge1_->setObjectName(QStringLiteral("Gauge1"));
+    gauge1_ = addGauge1Panel(central, column);
     gauge1_->setBarColor(0xB64F0A);
-    gaugeRow->addWidget(gauge1_);
-    column->addWidget(panel2);
     setCentralWidget(central);
     dropRouter_->registerClearer(this);
     dropRouter_->registerClearer(central);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QTabWidget;
 class QLabel;
 class QPushButton;
@@ -16,6 +17,10 @@ namespace orv {
 class DropRouter;
 class Gauge;
 class FileDialog;
+
+// Gauge1 in its own sunken panel, Panel2, added at the foot of `column`: a
+// gauge lying over a tab would make every pump repaint the tab.
+Gauge* addGauge1Panel(QWidget* parent, QBoxLayout* column);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT

@@ -265,9 +265,7 @@ void AddressPins16Test::refusedRuns()
     QFETCH(int, sourceSize);
     QFETCH(QString, message);
     Fixture f;
-    if (!schemaText.isEmpty())
-        f.loadSchema(schemaText);
-    f.wire(wiring);
+    f.loadSchemaAndWire(schemaText, wiring);
     f.ui().processEventsCalls = 0;
     f.watchTheButtonAtMessages();
     f.gauge1->setProgress(f.gauge1->maxValue());

@@ -497,9 +497,7 @@ void AddressPins8Test::refusedRunsWriteNothing()
     QFETCH(int, sourceSize);
     QFETCH(QString, message);
     Fixture f;
-    if (!schemaText.isEmpty())
-        f.loadSchema(schemaText);
-    f.wire(wiring);
+    f.loadSchemaAndWire(schemaText, wiring);
     const QString path = f.env.file(QStringLiteral("game.bin"));
     if (sourceSize >= 0)
         f.put(QStringLiteral("game.bin"), test::randomBytes(sourceSize));

@@ -173,6 +173,13 @@ template <typename Page> struct AddressFixture : TestPage<Page> {
         this->ui().openFileAnswers.enqueue(put(name, text));
         load->click();
     }
+    // A refusal row's set-up: its schema loaded when it has one, then its wiring.
+    void loadSchemaAndWire(const QByteArray& schemaText, const QList<int>& wiring)
+    {
+        if (!schemaText.isEmpty())
+            loadSchema(schemaText);
+        wire(wiring);
+    }
 };
 
 inline QByteArray crlf(const QStringList& lines)

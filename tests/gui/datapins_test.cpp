@@ -139,6 +139,25 @@ QString today()
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
+// The window shown and active, as the focus tests need it.
+bool showActive(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// The row of tabs that holds `w`'s tab.
+QTabWidget* enclosingTabs(QWidget* w)
+{
+    QWidget* top = w->parentWidget();
+    while (top && !qobject_cast<QTabWidget*>(top))
+        top = top->parentWidget();
+    return qobject_cast<QTabWidget*>(top);
+}
+
 QByteArray schemaText(const QString& bits, const std::vector<int>& pins)
 {
     QByteArray s = "[DEVICE]\r\nBITS=" + bits.toLatin1() + "\r\n[PINS]\r\n";
@@ -770,15 +789,9 @@ private slots:
     {
         test::GuiEnv env;
         TForm1 form(mainWindowPages());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showActive(form));
         auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
-        auto* top = pins->parentWidget();
-        while (top && !qobject_cast<QTabWidget*>(top))
-            top = top->parentWidget();
-        auto* pageControl = qobject_cast<QTabWidget*>(top);
+        auto* pageControl = enclosingTabs(pins);
         QVERIFY(pageControl);
         pageControl->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
         pins->setCurrentWidget(form.tabPage(QStringLiteral("TSdata")));
@@ -804,15 +817,9 @@ private slots:
     {
         test::GuiEnv env;
         TForm1 form(mainWindowPages());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showActive(form));
         auto* pins = form.control<QTabWidget>(QStringLiteral("PAGEPINS"));
-        QWidget* top = pins->parentWidget();
-        while (top && !qobject_cast<QTabWidget*>(top))
-            top = top->parentWidget();
-        qobject_cast<QTabWidget*>(top)->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
+        enclosingTabs(pins)->setCurrentWidget(form.tabPage(QStringLiteral("TSpins")));
         pins->setCurrentWidget(form.tabPage(QStringLiteral("TSdata")));
         auto* open = form.control<QPushButton>(QStringLiteral("AbrirDpins"));
         auto* action = form.control<QPushButton>(QStringLiteral("BTNACTIONPINS"));

@@ -21,6 +21,18 @@ struct GuiEnv {
     QString file(const QString& name) const { return QDir(dir.path()).filePath(name); }
 };
 
+// A repeatable run of pseudo-random bytes, the same for a seed on every platform.
+inline QByteArray pseudoRandomBytes(qsizetype size, unsigned seed)
+{
+    QByteArray b(size, '\0');
+    unsigned x = seed;
+    for (auto& c : b) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    return b;
+}
+
 inline QByteArray readAll(const QString& path)
 {
     QFile f(path);

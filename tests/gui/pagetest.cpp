@@ -5,9 +5,8 @@
 #include "shell/captions.h"
 #include "shell/languagefile.h"
 #include "shell/mainstate.h"
+#include "shell/tform1.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace orv::test {
@@ -23,22 +22,11 @@ TestPageContext::TestPageContext()
     language.copyTableToRuntime();
 
     window.setObjectName(QStringLiteral("TestWindow"));
-    // The tabs above, Gauge1 in its own sunken panel below, as in the main
-    // window: a gauge lying over a tab would make every pump repaint the tab.
+    // The tabs above, Gauge1 in its own panel below, as in the main window.
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* panel2 = new QFrame(&window);
-    panel2->setObjectName(QStringLiteral("Panel2"));
-    panel2->setFrameShape(QFrame::Panel);
-    panel2->setFrameShadow(QFrame::Sunken);
-    panel2->setFixedHeight(21);
-    auto* gaugeRow = new QHBoxLayout(panel2);
-    gaugeRow->setContentsMargins(0, 0, 0, 0);
-    gauge1 = new Gauge(panel2);
-    gauge1->setObjectName(QStringLiteral("Gauge1"));
-    gaugeRow->addWidget(gauge1);
-    column->addWidget(panel2);
+    gauge1 = addGauge1Panel(&window, column);
     router.registerClearer(&window);
 
     context.ui = &env.ui;

@@ -43,17 +43,6 @@ const KindRow kKindRows[] = {
     {"CBSmart286", "SEGA TERA286    ", "SEGA TERA286", 0xFFFFFF},
 };
 
-QByteArray filler(int size, unsigned seed)
-{
-    QByteArray b(size, '\0');
-    unsigned x = seed;
-    for (auto& c : b) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 16);
-    }
-    return b;
-}
-
 QByteArray field(const QByteArray& text, int size)
 {
     QByteArray f = text.left(size);
@@ -65,7 +54,7 @@ QByteArray field(const QByteArray& text, int size)
 QByteArray game(const char* console, const QByteArray& domestic, int size, const QByteArray& type = "GM",
                 qint64 end = -1, unsigned seed = 1)
 {
-    QByteArray g = filler(size, seed);
+    QByteArray g = test::pseudoRandomBytes(size, seed);
     g.replace(0x100, 16, QByteArray(console, 16));
     g.replace(0x120, 48, field(domestic, 48));
     g.replace(0x150, 48, field(domestic + "-O", 48));
@@ -419,14 +408,15 @@ void SmartSplitTest::hitsThatCannotBeReadAreLoggedAndSkipped_data()
                                       << QStringLiteral("00000100") << 1;
     QTest::newRow("ROM end past the end")
         << game("SEGA MEGA DRIVE ", "BAD", 0x200, "GM", 0x200 + 0x800) + next << QStringLiteral("00000100") << 1;
-    QByteArray early = filler(0x400, 9);
+    QByteArray early = test::pseudoRandomBytes(0x400, 9);
     early.replace(0x10, 16, "SEGA MEGA DRIVE ");
     early.replace(0x90, 2, "GM");
     QTest::newRow("name before 0x100") << early + next << QStringLiteral("00000010") << 1;
-    QByteArray last = next + filler(0x100, 3);
+    QByteArray last = next + test::pseudoRandomBytes(0x100, 3);
     last.append("SEGA MEGA DRIVE ");
     QTest::newRow("name in the last bytes") << last << QStringLiteral("00000900") << 1;
-    QByteArray fields = next + filler(0x100, 4) + QByteArray("SEGA MEGA DRIVE ") + filler(0x97, 5);
+    QByteArray fields =
+        next + test::pseudoRandomBytes(0x100, 4) + QByteArray("SEGA MEGA DRIVE ") + test::pseudoRandomBytes(0x97, 5);
     QTest::newRow("ROM end field one byte short") << fields << QStringLiteral("00000900") << 1;
 }
 
@@ -466,7 +456,7 @@ void SmartSplitTest::nameAtAnOddOffsetIsFound()
 {
     Fixture f;
     const QByteArray g = mdGame("ODD", 0x801, 3);
-    f.input(filler(0x333, 1) + g);
+    f.input(test::pseudoRandomBytes(0x333, 1) + g);
     f.run->click();
     QCOMPARE(f.ui().messages, QStringList{f.found(1)});
     QCOMPARE(f.output(QStringLiteral("menu ( ODD ) SEGA MEGA DRIVE ( GAME ) 000001.bin")), g);
@@ -477,10 +467,11 @@ void SmartSplitTest::inputsWithoutAHeader_data()
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("15 bytes of a name") << QByteArray("SEGA MEGA DRIVE");
-    QTest::newRow("no name") << filler(0x10000, 8);
-    QTest::newRow("MEGA DRIVE without its blank") << QByteArray(0x100, '\0') + "SEGA MEGADRIVE  " + filler(0x200, 2);
+    QTest::newRow("no name") << test::pseudoRandomBytes(0x10000, 8);
+    QTest::newRow("MEGA DRIVE without its blank")
+        << QByteArray(0x100, '\0') + "SEGA MEGADRIVE  " + test::pseudoRandomBytes(0x200, 2);
     QTest::newRow("MEGA DRIVE followed by another byte")
-        << QByteArray(0x100, '\0') + "SEGA MEGA DRIVE_" + filler(0x200, 2);
+        << QByteArray(0x100, '\0') + "SEGA MEGA DRIVE_" + test::pseudoRandomBytes(0x200, 2);
 }
 
 void SmartSplitTest::inputsWithoutAHeader()
@@ -630,7 +621,7 @@ void SmartSplitTest::stopTwiceAndAfterTheEnd()
 void SmartSplitTest::passStartsPumpOnlyWhenDue()
 {
     Fixture f;
-    f.input(filler(0x1000, 3));
+    f.input(test::pseudoRandomBytes(0x1000, 3));
     for (const KindRow& k : kKindRows)
         f.control<QCheckBox>(k.box)->setChecked(true);
     QElapsedTimer clock;

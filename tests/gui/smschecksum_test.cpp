@@ -23,13 +23,7 @@ constexpr unsigned int kRed = 0x0000FF;
 
 QByteArray pattern(int size, unsigned seed = 3)
 {
-    QByteArray b(size, '\0');
-    unsigned x = seed;
-    for (auto& c : b) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 16);
-    }
-    return b;
+    return test::pseudoRandomBytes(size, seed);
 }
 
 quint16 sum(const QByteArray& b, int first, int last, quint16 init = 0)
